@@ -1,0 +1,40 @@
+#include "core/settings.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace core {
+
+Settings::Settings(const QString& file) : m_file(file) {}
+
+QString Settings::value(const char* key, const QString& fallback) const {
+    QSettings ini(m_file, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("tolva"));
+    return ini.value(QLatin1String(key), fallback).toString();
+}
+
+QString Settings::inputMethod() const { return value("Input", QString()); }
+
+void Settings::setInputMethod(const QString& name) {
+    QSettings ini(m_file, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("tolva"));
+    ini.setValue(QStringLiteral("Input"), name);
+    ini.endGroup();
+    ini.sync();
+}
+
+QString Settings::databasePassword() const {
+    return value("Password", QString::fromLatin1(kDefaultDatabasePassword));
+}
+
+QString Settings::backupFolder() const { return value("BackupFolder", defaultBackupFolder()); }
+
+QString Settings::defaultBackupFolder() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("D:\\pabak");
+#else
+    return QDir::homePath() + QStringLiteral("/pabak");
+#endif
+}
+
+} // namespace core

@@ -1,0 +1,71 @@
+#pragma once
+// The one connection to the encrypted database file.
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file with the key and proves the key by reading the schema.
+    // Throws core::Error with the engine's text when the file is missing, is not a
+    // database or the key is wrong; the file is left untouched.
+    void open(const QString& file, const QString& key);
+    // Creates a new, empty encrypted file (refuses an existing one).
+    void create(const QString& file, const QString& key);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& file() const { return m_file; }
+
+    // Runs one or more statements without parameters or results.
+    void exec(const QString& sql);
+    long long lastInsertRowId() const;
+    int changes() const;
+
+    // Nesting depth of the running transaction guards; 0 when no action is running.
+    int transactionDepth() const { return m_txDepth; }
+
+    // Copies the whole database into a consistent state on disk (WAL folded in).
+    void checkpoint();
+
+    sqlite3* handle() const { return m_db; }
+    QString lastError() const;
+
+    // Counts statements run (tests and benchmarks use it to see the work of an action).
+    long long statementsRun() const { return m_statements; }
+    void countStatement() { ++m_statements; }
+
+private:
+    friend class Transaction;
+    void openRaw(const QString& file, const QString& key, int flags);
+    void applySettings();
+    void createTempScratchTables();
+
+    sqlite3* m_db = nullptr;
+    QString m_file;
+    int m_txDepth = 0;
+    long long m_statements = 0;
+};
+
+// One operator action = one transaction. The outermost guard begins and commits;
+// leaving the scope without commit() (an exception) rolls the whole action back.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& m_c;
+    bool m_done = false;
+};
+
+} // namespace db

@@ -1,0 +1,50 @@
+#pragma once
+// The tables of the database file, their seed rows, and the migrations that move an
+// older file forward. PRAGMA user_version numbers the schema.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace db::schema {
+
+inline constexpr int kVersion = 1;
+inline constexpr const char* kSuperUser = "超级用户";
+// The super user's password in a new database; the login window tells it.
+inline constexpr const char* kInitialSuperUserPassword = "8888";
+
+enum class Type { Text, Integer, Number, Money, DateTime, YesNo, AutoNumber, RowNumber };
+
+struct Column {
+    const char* name;
+    Type type;
+};
+
+struct Table {
+    const char* name;
+    std::vector<Column> columns;
+    bool scratch; // shadowed by a TEMP table of the same shape on every connection
+};
+
+const std::vector<Table>& tables();
+
+// The functions an operator can be granted, grouped by category.
+struct Function {
+    const char* category;
+    const char* name;
+};
+const std::vector<Function>& functions();
+
+void create(Connection& c);   // all tables, indexes and seed rows, inside one transaction
+void migrate(Connection& c);  // moves an older file forward; refuses a newer one
+QString tempScratchTablesSql();
+int userVersion(Connection& c);
+
+// A migration that adds a function to the catalogue gives every existing operator a
+// denied row for it, so nobody gains a right by an upgrade.
+void addFunction(Connection& c, const QString& category, const QString& name);
+
+} // namespace db::schema
