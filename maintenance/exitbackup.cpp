@@ -1,0 +1,46 @@
+#include "maintenance/exitbackup.h"
+
+#include "core/datetext.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace maintenance {
+
+QDate creationDateUtc(const QFileInfo& file) {
+    const QDateTime born = file.birthTime();
+    return (born.isValid() ? born : file.lastModified()).toUTC().date();
+}
+
+ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folder, const QDate& today,
+                               const std::function<QDate(const QFileInfo&)>& createdOn) {
+    ExitBackupResult result;
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder)) return result;
+
+    const QString target = dir.filePath(QStringLiteral("qmx") + core::shortDateText(today) + QStringLiteral(".clb"));
+    // The copy is made from within the data folder; the previous current folder comes back.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(databaseFile).absolutePath());
+    // Write beside the target first so that a failed copy never leaves half a file in
+    // place of the day's good copy.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (QFile::copy(QFileInfo(databaseFile).fileName(), partial)) {
+        QFile::remove(target);
+        if (QFile::rename(partial, target)) result.copy = target;
+    }
+    QFile::remove(partial);
+    QDir::setCurrent(previous);
+
+    const QDate limit = today.addDays(-15);
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral("*.clb")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : entries) {
+        if (!f.fileName().endsWith(QStringLiteral(".clb"), Qt::CaseInsensitive)) continue;
+        if (createdOn(f) < limit && QFile::remove(f.absoluteFilePath())) result.deleted << f.fileName();
+    }
+    return result;
+}
+
+} // namespace maintenance

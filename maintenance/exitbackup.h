@@ -1,0 +1,26 @@
+#pragma once
+// The automatic copy of the database file taken at every exit from the main window:
+// FOLDER/qmx + yymmdd + .clb, one per day, kept 15 days. Failures are silent.
+#include <QDate>
+#include <QFileInfo>
+#include <QString>
+#include <functional>
+
+namespace maintenance {
+
+// The calendar date a file was created on, in UTC as the file system reports it
+// (the modification time where the file system keeps no creation time).
+QDate creationDateUtc(const QFileInfo& file);
+
+struct ExitBackupResult {
+    QString copy;           // the copy written; empty when none was made
+    QStringList deleted;    // old copies removed
+};
+
+// Copies `databaseFile` into `folder` (created when missing) as qmx<yymmdd>.clb,
+// replacing a copy of the same day, then deletes every *.clb file of the folder created
+// more than 15 days before `today`. The database must be closed (no -wal beside it).
+ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folder, const QDate& today,
+                               const std::function<QDate(const QFileInfo&)>& createdOn = creationDateUtc);
+
+} // namespace maintenance

@@ -1,0 +1,116 @@
+#include "ops/tloginform.h"
+
+#include "core/errors.h"
+#include "core/session.h"
+#include "db/datamodule.h"
+#include "db/schema.h"
+#include "ops/signin.h"
+#include "ui/prompts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+TLoginForm::TLoginForm(db::DataModule& dm) : m_dm(dm) {
+    setObjectName(QStringLiteral("LoginForm"));
+    setWindowTitle(QStringLiteral("欢迎使用朴岸健身房管理系统"));
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(12);
+    setFont(f);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(false);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    Panel2 = new QLabel(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setWordWrap(true);
+    Panel2->setFrameShape(QFrame::StyledPanel);
+    Panel2->setStyleSheet(QStringLiteral("QLabel { color: rgb(180,0,0); padding: 6px; }"));
+    Panel2->setText(QStringLiteral("提示：超级用户的初始密码为四位数字 %1，首次登录后请在“更改密码”中立即更改！")
+                        .arg(QString::fromLatin1(db::schema::kInitialSuperUserPassword)));
+
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(24, 20, 24, 16);
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(12);
+    g->addWidget(new QLabel(QStringLiteral("操作人员"), this), 0, 0);
+    g->addWidget(ComboBox1, 0, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("用户密码"), this), 1, 0);
+    g->addWidget(Edit1, 1, 1, 1, 2);
+    g->addWidget(BitBtn1, 2, 1);
+    g->addWidget(BitBtn2, 2, 2);
+    g->addWidget(Panel2, 3, 0, 1, 3);
+    setFixedSize(360, 210);
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+
+    connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+void TLoginForm::FormCreate() {
+    ComboBox1->clear();
+    ComboBox1->addItems(ops::operatorNames(m_dm));
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    core::session().operatorName = ComboBox1->currentText();
+    Edit1->clear();
+}
+
+void TLoginForm::ComboBox1Click() {
+    core::session().operatorName = ComboBox1->currentText();
+    Edit1->setFocus();
+}
+
+void TLoginForm::BitBtn1Click() {
+    try {
+        const QString name = core::session().operatorName;
+        switch (ops::checkSignIn(m_dm, name, Edit1->text())) {
+        case ops::SignIn::NoSuchOperator:
+            ui::error(QStringLiteral("查无此人！"));
+            ComboBox1->setCurrentIndex(-1);
+            ComboBox1->setFocus();
+            return;
+        case ops::SignIn::WrongPassword:
+            ui::error(QStringLiteral("您输入的密码不对，不能登录！"));
+            Edit1->clear();
+            Edit1->setFocus();
+            return;
+        case ops::SignIn::Ok: break;
+        }
+        if (m_splash) {
+            m_splash->hide();
+            m_splash->deleteLater();
+            m_splash = nullptr;
+        }
+        hide();
+        core::session().clubName = ops::clubName(m_dm);
+        if (m_signedIn) m_signedIn(name, core::session().clubName);
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void TLoginForm::BitBtn2Click() { close(); }
+
+void TLoginForm::closeEvent(QCloseEvent* e) {
+    // Leaving from here makes no backup copy.
+    m_dm.closeAll();
+    m_dm.mainADOC.close();
+    e->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The first window of the program and its main window in the toolkit's sense: closing
+// it closes the database and ends the program.
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class DataModule;
+}
+
+class TLoginForm : public QWidget {
+public:
+    explicit TLoginForm(db::DataModule& dm);
+
+    void FormCreate();
+    void ComboBox1Click();
+    void BitBtn1Click(); // 用户登录
+    void BitBtn2Click(); // 关闭系统
+
+    // The splash window, hidden and released by the first successful login.
+    void setSplash(QWidget* splash) { m_splash = splash; }
+    // Runs after a successful login with the operator and the club's name.
+    void setSignedIn(std::function<void(const QString&, const QString&)> f) { m_signedIn = std::move(f); }
+
+    QComboBox* ComboBox1;
+    QLineEdit* Edit1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QLabel* Panel2;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    db::DataModule& m_dm;
+    QWidget* m_splash = nullptr;
+    std::function<void(const QString&, const QString&)> m_signedIn;
+};

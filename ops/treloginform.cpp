@@ -1,0 +1,75 @@
+#include "ops/treloginform.h"
+
+#include "core/errors.h"
+#include "core/session.h"
+#include "ops/signin.h"
+#include "ui/enterfocus.h"
+#include "ui/prompts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TreloginForm::TreloginForm(db::DataModule& dm) : m_dm(dm) {
+    setObjectName(QStringLiteral("TreloginForm"));
+    setWindowTitle(QStringLiteral("换班登录"));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    BitBtn1 = new QPushButton(QStringLiteral("登录"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(20, 16, 20, 16);
+    g->addWidget(new QLabel(QStringLiteral("操作人员："), this), 0, 0);
+    g->addWidget(ComboBox1, 0, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("用户密码："), this), 1, 0);
+    g->addWidget(Edit1, 1, 1, 1, 2);
+    g->addWidget(BitBtn1, 2, 1);
+    g->addWidget(BitBtn2, 2, 2);
+    setFixedSize(300, 140);
+    ui::enterMovesFocus(this);
+    connect(ComboBox1, &QComboBox::activated, this, [this](int) { Edit1->setFocus(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+void TreloginForm::prepare() {
+    ComboBox1->clear();
+    ComboBox1->addItems(ops::operatorNames(m_dm));
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    Edit1->clear();
+}
+
+void TreloginForm::BitBtn1Click() {
+    try {
+        const QString name = ComboBox1->currentText();
+        switch (ops::checkSignIn(m_dm, name, Edit1->text())) {
+        case ops::SignIn::NoSuchOperator:
+            ui::error(QStringLiteral("查无此人！"));
+            ComboBox1->setCurrentIndex(-1);
+            ComboBox1->setFocus();
+            return;
+        case ops::SignIn::WrongPassword:
+            ui::error(QStringLiteral("您输入的密码不对，不能登录！"));
+            Edit1->clear();
+            Edit1->setFocus();
+            return;
+        case ops::SignIn::Ok: break;
+        }
+        core::session().operatorName = name;
+        if (m_changed) m_changed(name);
+        accept();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void TreloginForm::BitBtn2Click() { reject(); }

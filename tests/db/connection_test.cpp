@@ -1,0 +1,80 @@
+#include "core/errors.h"
+#include "db/connection.h"
+#include "db/schema.h"
+#include "db/statement.h"
+#include "tests/support/fixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+using testsupport::ProgramFolder;
+
+namespace {
+QByteArray digest(const QString& file) {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString openError(const QString& file, const QString& key) {
+    db::Connection c;
+    try {
+        c.open(file, key);
+    } catch (const core::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+} // namespace
+
+TEST(Connection, RefusesWrongKeyMissingFileAndNonDatabaseWithTheEngineText) {
+    ProgramFolder folder;
+    const QString file = folder.databaseFile();
+    const QByteArray before = digest(file);
+
+    const QString wrongKey = openError(file, QStringLiteral("not-the-key"));
+    EXPECT_TRUE(wrongKey.contains(QStringLiteral("file is not a database")) ||
+                wrongKey.contains(QStringLiteral("file is encrypted or is not a database")))
+        << wrongKey.toStdString();
+    EXPECT_EQ(digest(file), before) << "a refused open must leave the file untouched";
+
+    EXPECT_TRUE(openError(folder.path() + QStringLiteral("/data/none.cld"), QStringLiteral("k"))
+                    .contains(QStringLiteral("文件不存在")));
+
+    const QString junk = folder.path() + QStringLiteral("/data/junk.cld");
+    QFile f(junk);
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_TRUE(openError(junk, QStringLiteral("vq53nd28ksop")).contains(QStringLiteral("not a database")));
+
+    EXPECT_TRUE(openError(file, QStringLiteral("vq53nd28ksop")).isEmpty());
+}
+
+TEST(Connection, FileIsEncryptedAndWritesAreDurableAcrossReopen) {
+    ProgramFolder folder;
+    {
+        db::Connection c;
+        c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        db::execute(c, QStringLiteral("insert into [职务] ([职务名称]) values(:m)"), {{QStringLiteral("m"), QStringLiteral("前台")}});
+    }
+    QFile f(folder.databaseFile());
+    f.open(QIODevice::ReadOnly);
+    const QByteArray raw = f.readAll();
+    EXPECT_FALSE(raw.startsWith("SQLite format 3"));
+    EXPECT_FALSE(raw.contains(QStringLiteral("会员信息").toUtf8()));
+
+    db::Connection c;
+    c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from [职务] where [职务名称]='前台'")).toInt(), 1);
+}
+
+TEST(Connection, RefusesAFileOfANewerSchema) {
+    ProgramFolder folder;
+    {
+        db::Connection c;
+        c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        c.exec(QStringLiteral("PRAGMA user_version = %1;").arg(db::schema::kVersion + 1));
+    }
+    EXPECT_TRUE(openError(folder.databaseFile(), QStringLiteral("vq53nd28ksop")).contains(QStringLiteral("新")));
+}

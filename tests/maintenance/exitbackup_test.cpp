@@ -1,0 +1,71 @@
+#include "maintenance/exitbackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+} // namespace
+
+TEST(ExitBackup, OneCopyPerDayHoldingTheLaterExit) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("data/qmx.cld"));
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    const QString backups = dir.filePath(QStringLiteral("pabak/nested"));
+    const QDate today(2024, 5, 10);
+
+    writeFile(db, "first exit");
+    auto r = maintenance::runExitBackup(db, backups, today);
+    EXPECT_EQ(r.copy, backups + QStringLiteral("/qmx240510.clb"));
+    writeFile(db, "second exit");
+    maintenance::runExitBackup(db, backups, today);
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files), QStringList{QStringLiteral("qmx240510.clb")});
+    EXPECT_EQ(readFile(r.copy), QByteArray("second exit"));
+}
+
+TEST(ExitBackup, KeepsFifteenDaysAndNeverTouchesOtherFiles) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("qmx.cld"));
+    writeFile(db, "db");
+    const QString backups = dir.filePath(QStringLiteral("pabak"));
+    QDir().mkpath(backups);
+    const QDate today(2024, 5, 10);
+    const QMap<QString, QDate> created = {
+        {QStringLiteral("qmx240425.clb"), today.addDays(-15)}, // exactly 15 days: kept
+        {QStringLiteral("qmx240424.clb"), today.addDays(-16)}, // 16 days: deleted
+        {QStringLiteral("manual.clb"), today.addDays(-40)},    // any *.clb counts
+        {QStringLiteral("notes.txt"), today.addDays(-40)},     // other extensions never
+        {QStringLiteral("qmx240101.clb.old"), today.addDays(-40)},
+    };
+    for (auto it = created.cbegin(); it != created.cend(); ++it) writeFile(backups + QLatin1Char('/') + it.key(), "x");
+    QDir(backups).mkdir(QStringLiteral("old.clb")); // folders are skipped
+
+    auto createdOn = [&](const QFileInfo& f) { return created.value(f.fileName(), today); };
+    const auto r = maintenance::runExitBackup(db, backups, today, createdOn);
+    EXPECT_EQ(r.deleted.size(), 2);
+    QStringList left = QDir(backups).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("notes.txt"), QStringLiteral("old.clb"), QStringLiteral("qmx240101.clb.old"),
+                                 QStringLiteral("qmx240425.clb"), QStringLiteral("qmx240510.clb")}));
+}
+
+TEST(ExitBackup, AFolderThatCannotBeCreatedSkipsSilently) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("qmx.cld"));
+    writeFile(db, "db");
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    writeFile(blocker, "not a folder");
+    const auto r = maintenance::runExitBackup(db, blocker + QStringLiteral("/pabak"), QDate(2024, 5, 10));
+    EXPECT_TRUE(r.copy.isEmpty());
+}
