@@ -2,7 +2,7 @@
 
 #include "app/commands.h"
 #include "app/pictures.h"
-#include "app/ttolvadmform.h"
+#include "db/datamodule.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/paths.h"
@@ -77,7 +77,7 @@ constexpr int kCommandRole = Qt::UserRole + 1;
 
 } // namespace
 
-TmainForm::TmainForm(TtolvaDMForm& dm) : m_dm(dm) {
+TmainForm::TmainForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(QStringLiteral("朴岸健身房管理系统V1.0版本"));
     QFont f(QStringLiteral("宋体"));

@@ -9,7 +9,9 @@ class QAction;
 class QLabel;
 class QToolBox;
 class QToolButton;
-class TtolvaDMForm;
+namespace db {
+class DataModule;
+}
 
 namespace frontdesk {
 class MemberPanel;
@@ -17,7 +19,7 @@ class MemberPanel;
 
 class TmainForm : public QMainWindow {
 public:
-    explicit TmainForm(TtolvaDMForm& dm);
+    explicit TmainForm(db::DataModule& dm);
 
     // The creation handler: the member panel in its empty state, the unattended switch.
     void FormCreate();
@@ -59,7 +61,7 @@ private:
     void refreshEnabled();
     void exitBackup();
 
-    TtolvaDMForm& m_dm;
+    db::DataModule& m_dm;
     frontdesk::MemberPanel* m_panel = nullptr;
     QToolBox* m_side = nullptr;
     QLabel* m_status[3] = {};

@@ -5,6 +5,8 @@
 #include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
 #include "ops/tchangemmform.h"
+#include "ops/tczszform.h"
+#include "ops/tgzrysingleform.h"
 #include "ops/tloginform.h"
 #include "ops/treloginform.h"
 #include "ui/modal.h"
@@ -21,10 +23,14 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     rjjsForm = new TrjjsForm();
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
+    gzrysingleForm = new TgzrysingleForm(dm);
+    czszForm = new TczszForm(dm, *gzrysingleForm);
     wireCommands(dm);
 }
 
 Windows::~Windows() {
+    delete czszForm;
+    delete gzrysingleForm;
     delete changemmForm;
     delete reloginForm;
     delete rjjsForm;
@@ -49,6 +55,10 @@ void Windows::wireCommands(TtolvaDMForm&) {
     main->setCommandAction(QStringLiteral("更改密码"), [this] {
         changemmForm->prepare();
         ui::showModal(*changemmForm);
+    });
+    main->setCommandAction(QStringLiteral("操作权限"), [this] {
+        czszForm->prepare();
+        ui::showModal(*czszForm);
     });
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });

@@ -9,6 +9,8 @@ class TbqxxForm;
 class TrjjsForm;
 class TreloginForm;
 class TchangemmForm;
+class TczszForm;
+class TgzrysingleForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -22,6 +24,8 @@ struct Windows {
     TrjjsForm* rjjsForm;
     TreloginForm* reloginForm;
     TchangemmForm* changemmForm;
+    TczszForm* czszForm;
+    TgzrysingleForm* gzrysingleForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);

@@ -6,7 +6,7 @@
 namespace ops {
 
 QStringList operatorNames(db::DataModule& dm) {
-    db::Dataset& list = dm.list(QStringLiteral("select [操作人员] from [操作人员]"));
+    db::Dataset& list = dm.list(QStringLiteral("select [操作人员] from [操作人员] order by rowid"));
     QStringList names;
     for (list.first(); !list.eof(); list.next()) names << list.text(QStringLiteral("操作人员"));
     list.close();

@@ -9,7 +9,7 @@ class DataModule;
 
 namespace ops {
 
-// Every operator name in the order the file returns them, the super user included.
+// Every operator name in the order they were stored, the super user (stored first) included.
 QStringList operatorNames(db::DataModule& dm);
 
 enum class SignIn { Ok, NoSuchOperator, WrongPassword };

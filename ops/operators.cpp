@@ -1,0 +1,39 @@
+#include "ops/operators.h"
+
+#include "core/password.h"
+#include "db/datamodule.h"
+
+namespace ops {
+
+NewOperator checkNewOperator(db::DataModule& dm, const QString& name, const QString& password,
+                             const QString& confirmation) {
+    if (name.trimmed().isEmpty()) return NewOperator::EmptyName;
+    if (password.trimmed().isEmpty()) return NewOperator::EmptyPassword;
+    if (password.trimmed() != confirmation.trimmed()) return NewOperator::Mismatch;
+    // The super user's name is taken too: it has its own row.
+    db::Dataset& same = dm.reopen(dm.ADOQ_findsamery, {{QStringLiteral("czry"), name.trimmed()}});
+    const bool taken = !same.isEmpty();
+    same.close();
+    return taken ? NewOperator::Duplicate : NewOperator::Ok;
+}
+
+void insertOperator(db::DataModule& dm, const QString& name, const QString& password) {
+    const QString who = name.trimmed();
+    dm.run(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:zyxm,:czmm)"),
+           {{QStringLiteral("zyxm"), who}, {QStringLiteral("czmm"), core::hashPassword(password.trimmed())}});
+    db::Dataset& catalogue = dm.reopen(dm.ADODS_gzqx);
+    for (catalogue.first(); !catalogue.eof(); catalogue.next())
+        dm.run(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+                              "values(:czry,:gnlb,:gnmc,:czqx)"),
+               {{QStringLiteral("czry"), who},
+                {QStringLiteral("gnlb"), catalogue.value(QStringLiteral("系统功能类别"))},
+                {QStringLiteral("gnmc"), catalogue.value(QStringLiteral("系统功能名称"))},
+                {QStringLiteral("czqx"), 0}});
+    catalogue.close();
+}
+
+void deleteRights(db::DataModule& dm, const QString& name) {
+    dm.run(QStringLiteral("delete from [工作人员操作权限] where [操作人员]=:czry"), {{QStringLiteral("czry"), name}});
+}
+
+} // namespace ops

@@ -1,0 +1,146 @@
+#include "ops/tczszform.h"
+
+#include "core/errors.h"
+#include "db/datamodule.h"
+#include "ops/operators.h"
+#include "ops/tgzrysingleform.h"
+#include "ui/dbgrid.h"
+#include "ui/modal.h"
+#include "ui/prompts.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+TczszForm::TczszForm(db::DataModule& dm, TgzrysingleForm& entry) : m_dm(dm), m_entry(entry) {
+    setObjectName(QStringLiteral("TczszForm"));
+    setWindowTitle(QStringLiteral("操作人员权限设置"));
+    DBGrid1 = new ui::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setRowSelect(true);
+    DBGrid2 = new ui::DBGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setYesNoColumn(QStringLiteral("操作权限"));
+    BitBtn1 = new QPushButton(QStringLiteral("增加"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("删除"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto* g = new QGridLayout(this);
+    g->addWidget(DBGrid1, 0, 0, 1, 2);
+    g->addWidget(BitBtn1, 1, 0);
+    g->addWidget(BitBtn2, 1, 1);
+    g->addWidget(DBGrid2, 0, 2, 2, 1);
+    g->setColumnStretch(2, 1);
+    DBGrid1->setFixedWidth(130);
+    resize(560, 520);
+
+    connect(DBGrid1, &ui::DBGrid::cellClicked, this, [this](int, const QString&) { DBGrid1CellClick(); });
+    connect(DBGrid2, &ui::DBGrid::cellClicked, this, [this](int row, const QString& c) { DBGrid2CellClick(row, c); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    m_entry.setConfirmed([this](const QString& name, const QString& password) { addOperator(name, password); });
+}
+
+void TczszForm::prepare() {
+    m_dm.ADOQ_czqx.setBatchMode(true);
+    m_dm.ADODS_gzry.reopen();
+    DBGrid1->setDataset(&m_dm.ADODS_gzry);
+    DBGrid1->centreTitles();
+    DBGrid1->setWidths({80});
+    DBGrid2->setDataset(&m_dm.ADOQ_czqx);
+    if (m_dm.ADODS_gzry.isEmpty()) {
+        m_dm.ADOQ_czqx.close();
+        return;
+    }
+    loadPermissions();
+}
+
+void TczszForm::loadPermissions() {
+    db::Dataset& rights = m_dm.ADOQ_czqx;
+    rights.close();
+    rights.setParam(QStringLiteral("czry"), m_dm.ADODS_gzry.value(QStringLiteral("操作人员")));
+    rights.open();
+    DBGrid2->hideColumn(0);
+    DBGrid2->setWidthsFrom(1, {120, 150, 80});
+    DBGrid2->centreTitles();
+}
+
+void TczszForm::writePending() {
+    db::Dataset& rights = m_dm.ADOQ_czqx;
+    if (!rights.isOpen() || !rights.hasPendingUpdates()) return;
+    db::Transaction tx(m_dm.mainADOC);
+    rights.applyUpdates();
+    tx.commit();
+}
+
+void TczszForm::DBGrid1CellClick() {
+    if (!m_dm.ADODS_gzry.isOpen() || m_dm.ADODS_gzry.isEmpty()) return;
+    try {
+        writePending();
+        loadPermissions();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void TczszForm::DBGrid2CellClick(int, const QString& column) {
+    db::Dataset& rights = m_dm.ADOQ_czqx;
+    if (column != QStringLiteral("操作权限") || !rights.isOpen() || rights.isEmpty()) return;
+    rights.setValue(QStringLiteral("操作权限"), rights.integer(QStringLiteral("操作权限")) != 0 ? 0 : 1);
+}
+
+void TczszForm::BitBtn1Click() {
+    m_entry.prepare();
+    ui::showModal(m_entry);
+}
+
+void TczszForm::addOperator(const QString& name, const QString& password) {
+    db::Transaction tx(m_dm.mainADOC);
+    m_dm.ADODS_gzry.close();
+    ops::insertOperator(m_dm, name, password);
+    m_dm.ADODS_gzry.open();
+    if (m_dm.ADOQ_czqx.isOpen() && m_dm.ADOQ_czqx.hasPendingUpdates()) m_dm.ADOQ_czqx.applyUpdates();
+    m_dm.ADOQ_czqx.close();
+    tx.commit();
+    loadPermissions();
+}
+
+void TczszForm::BitBtn2Click() {
+    db::Dataset& list = m_dm.ADODS_gzry;
+    if (!list.isOpen() || list.isEmpty()) return;
+    if (!ui::confirmDelete()) return;
+    try {
+        {
+            db::Transaction tx(m_dm.mainADOC);
+            // Ticks not yet stored belong to rows about to go.
+            m_dm.ADOQ_czqx.cancelUpdates();
+            ops::deleteRights(m_dm, list.text(QStringLiteral("操作人员")));
+            m_dm.run(QStringLiteral("delete from [操作人员] where [操作人员]=:czry"),
+                     {{QStringLiteral("czry"), list.text(QStringLiteral("操作人员"))}});
+            tx.commit();
+        }
+        const int row = list.recNo();
+        list.reopen();
+        if (list.isEmpty()) {
+            list.close();
+            m_dm.ADOQ_czqx.close();
+            accept();
+            return;
+        }
+        list.setRecNo(std::min(row, list.recordCount() - 1));
+        loadPermissions();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void TczszForm::done(int r) {
+    try {
+        writePending();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+    m_dm.ADOQ_czqx.close();
+    m_dm.ADODS_gzry.close();
+    m_dm.ADOQ_czqx.setBatchMode(false);
+    QDialog::done(r);
+}

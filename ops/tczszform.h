@@ -1,0 +1,39 @@
+#pragma once
+// 操作人员权限设置: the operators (the super user never listed) and each one's rights.
+#include <QDialog>
+
+class QPushButton;
+class TgzrysingleForm;
+
+namespace db {
+class DataModule;
+}
+namespace ui {
+class DBGrid;
+}
+
+class TczszForm : public QDialog {
+public:
+    TczszForm(db::DataModule& dm, TgzrysingleForm& entry);
+
+    // Opening after the gate: the operator list, and the first operator's rights.
+    void prepare();
+    void DBGrid1CellClick();                                  // an operator clicked
+    void DBGrid2CellClick(int row, const QString& column);    // a right clicked
+    void BitBtn1Click(); // 增加
+    void BitBtn2Click(); // 删除
+    void done(int r) override; // closing stores the pending ticks
+
+    ui::DBGrid* DBGrid1;
+    ui::DBGrid* DBGrid2;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+private:
+    void loadPermissions();
+    void writePending();
+    void addOperator(const QString& name, const QString& password);
+
+    db::DataModule& m_dm;
+    TgzrysingleForm& m_entry;
+};

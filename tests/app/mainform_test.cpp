@@ -1,0 +1,148 @@
+#include "app/commands.h"
+#include "app/tmainform.h"
+#include "core/session.h"
+#include "frontdesk/memberpanel.h"
+#include "tests/support/fixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QToolButton>
+
+class MainFormTest : public testsupport::DataTest {
+protected:
+    MainFormTest() : main(dm()) {
+        main.FormCreate();
+        for (const app::CommandSpec& c : app::commandSpecs())
+            if (qstrcmp(c.name, "退出系统") != 0 && qstrcmp(c.name, "操作手册") != 0)
+                main.setCommandAction(QString::fromUtf8(c.name), [this, c] { ran << QString::fromUtf8(c.name); });
+        dm().run(QStringLiteral("insert into [操作人员] values('甲','')"));
+    }
+    void setRight(const QString& function, int yes) {
+        dm().run(QStringLiteral("insert into [工作人员操作权限] select '甲',[系统功能类别],[系统功能名称],:yes from "
+                                "[操作权限集合表] where [系统功能名称]=:f"),
+                 {{QStringLiteral("yes"), yes}, {QStringLiteral("f"), function}});
+    }
+    // Every way of running a gated command: menu items, side-bar items, tool button.
+    struct Trigger {
+        QString command, via;
+        std::function<void()> fire;
+    };
+    std::vector<Trigger> triggers() {
+        std::vector<Trigger> out;
+        for (const app::CommandSpec& c : app::commandSpecs()) {
+            if (!*c.function) continue;
+            const QString name = QString::fromUtf8(c.name);
+            for (const char* m : c.menuItems)
+                out.push_back({name, QString::fromLatin1(m), [this, m] { main.menuItem(QString::fromLatin1(m))->trigger(); }});
+            for (auto s : c.sideItems)
+                out.push_back({name, QStringLiteral("side %1.%2").arg(s.first).arg(s.second),
+                               [this, s] { main.clickSideItem(s.first, s.second); }});
+            if (*c.toolButton)
+                out.push_back({name, QString::fromLatin1(c.toolButton),
+                               [this, c] { main.toolButton(QString::fromLatin1(c.toolButton))->click(); }});
+        }
+        return out;
+    }
+
+    TmainForm main;
+    QStringList ran;
+};
+
+TEST_F(MainFormTest, EveryGatedCommandRefusesNoAndMissingRowsFromEveryItemAndLetsYesAndTheSuperUserThrough) {
+    const auto all = triggers();
+    ASSERT_GE(all.size(), 30u);
+    for (const Trigger& t : all) {
+        const app::CommandSpec* spec = app::findCommand(t.command);
+        const QString function = QString::fromUtf8(spec->function);
+        SCOPED_TRACE((t.command + QStringLiteral(" via ") + t.via).toStdString());
+
+        core::session().operatorName = QStringLiteral("超级用户");
+        ran.clear();
+        t.fire();
+        EXPECT_EQ(ran, QStringList{t.command});
+
+        core::session().operatorName = QStringLiteral("甲");
+        ran.clear();
+        prompts.clear();
+        t.fire(); // no row at all: refused
+        EXPECT_TRUE(ran.isEmpty());
+        EXPECT_EQ(prompts.lastText(), QString::fromUtf8(spec->denial));
+        EXPECT_EQ(prompts.lastIcon(), ui::Icon::Error);
+
+        setRight(function, 0);
+        prompts.clear();
+        t.fire();
+        EXPECT_TRUE(ran.isEmpty());
+        EXPECT_EQ(prompts.lastText(), QString::fromUtf8(spec->denial));
+
+        dm().run(QStringLiteral("update [工作人员操作权限] set [操作权限]=1 where [系统功能名称]=:f"), {{QStringLiteral("f"), function}});
+        t.fire();
+        EXPECT_EQ(ran, QStringList{t.command});
+        dm().run(QStringLiteral("delete from [工作人员操作权限]"));
+    }
+}
+
+TEST_F(MainFormTest, MenusToolBarAndStatusBarAsLaidOut) {
+    QStringList bar;
+    for (QAction* a : main.menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("会员管理"), QStringLiteral("统计报表"), QStringLiteral("商品设置"),
+                                QStringLiteral("系统设置"), QStringLiteral("系统维护"), QStringLiteral("版权注册"),
+                                QStringLiteral("设置输入法"), QStringLiteral("操作手册"), QStringLiteral("退出系统")}));
+    EXPECT_EQ(main.menuItem(QStringLiteral("N30"))->text(), QStringLiteral("会员来访统计"));
+    EXPECT_EQ(main.toolButton(QStringLiteral("ToolButton3"))->text(), QStringLiteral("会员请假"));
+    EXPECT_EQ(main.statusPanel(0)->width(), 400);
+    EXPECT_EQ(main.statusPanel(1)->width(), 160);
+    EXPECT_EQ(main.statusPanel(2)->width(), 300);
+
+    main.showSignedIn(QStringLiteral("甲"), QStringLiteral("阳光健身"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("朴岸健身房管理系统5.2版     用户名称：阳光健身"));
+    EXPECT_EQ(main.statusPanel(1)->text(), QStringLiteral(" 操作人员：甲"));
+    EXPECT_EQ(main.statusPanel(2)->text(), QStringLiteral(" 本软件使用单位：阳光健身"));
+}
+
+TEST_F(MainFormTest, UnattendedModeSetsTheCardBoxHintFromTheFirstDisplay) {
+    EXPECT_EQ(main.panel()->Edit1->toolTip(), QStringLiteral("回车键确认会员卡号！"));
+    dm().run(QStringLiteral("update [其它设置] set [无人值守]=1"));
+    TmainForm other(dm());
+    other.FormCreate();
+    EXPECT_EQ(other.panel()->Edit1->toolTip(), QStringLiteral("无人值守状态，会员刷卡后自动登记！"));
+}
+
+TEST_F(MainFormTest, CreationEmptiesTheScratchTablesOfTheMemberPanel) {
+    dm().run(QStringLiteral("insert into [会员提醒] values('生日提醒','05-12','会员生日提醒')"));
+    dm().run(QStringLiteral("insert into [临时会员登记] values(1,'2024-05-01 10:00:00','甲',7)"));
+    TmainForm other(dm());
+    other.FormCreate();
+    EXPECT_EQ(count(QStringLiteral("会员提醒")), 0);
+    EXPECT_EQ(count(QStringLiteral("临时会员登记")), 0);
+    EXPECT_TRUE(dm().ADOQ_hyczjl.isOpen());
+    EXPECT_EQ(dm().ADOQ_hyczjl.param(QStringLiteral("hykh")).toString(), QStringLiteral("XXXYYYZZZ"));
+}
+
+TEST_F(MainFormTest, ExitAsksOnceAndCancelKeepsTheWindow) {
+    bool closedProgram = false;
+    main.setCloseProgram([&] { closedProgram = true; });
+    main.show();
+    prompts.answer(false);
+    main.N9Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("您确定退出本系统吗？"));
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Question);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(closedProgram);
+    EXPECT_TRUE(dm().mainADOC.isOpen());
+}
+
+TEST_F(MainFormTest, ManualOpensWithTheDefaultViewerOrSaysItIsMissing) {
+    main.N1Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("操作手册不存在！"));
+    QFile f(folder.path() + QStringLiteral("/readme.htm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    choosers.answer(QStringLiteral("opened"));
+    main.N1Click();
+    ASSERT_EQ(choosers.asked().size(), 1);
+    EXPECT_EQ(choosers.asked().front(), folder.path() + QStringLiteral("/readme.htm"));
+}
