@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it. On first start the
-# program creates data/qmx.cld beside itself and prints the super user's initial password.
+# Installs what is missing, builds the program and starts it. On first start it creates
+# data/qmx.cld beside the program and prints the super user's initial password.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh" "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_TESTS=OFF
-exec "$here/build/release/app/tolva" "$@"
+build="$here/build/release"
+"$here/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_TESTS=OFF -DTOLVA_BENCH=OFF
+home="${TOLVA_HOME:-$build/app}"
+if [ ! -f "$home/data/qmx.cld" ]; then
+  "$build/tools/tolva-db" init "$home"
+fi
+exec "$build/app/tolva" "$@"
