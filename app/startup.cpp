@@ -48,19 +48,26 @@ int run(int argc, char** argv) {
     QApplication::processEvents();
 
     TtolvaDMForm dm;
-    try {
-        dm.connectDatabase();
-    } catch (const core::Error& e) {
-        splash->hide();
-        ui::error(e.message());
+    std::unique_ptr<Windows> windows = start(dm, splash);
+    if (!windows) {
         delete splash;
         return 1;
     }
-
-    Windows windows(dm, splash);
-    applyInputMethod(core::Settings(core::settingsFile()).inputMethod());
-    windows.LoginForm->show();
+    windows->LoginForm->show();
     return QApplication::exec();
+}
+
+std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
+    try {
+        dm.connectDatabase();
+    } catch (const core::Error& e) {
+        if (splash) splash->hide();
+        ui::error(e.message());
+        return nullptr;
+    }
+    auto windows = std::make_unique<Windows>(dm, splash);
+    applyInputMethod(core::Settings(core::settingsFile()).inputMethod());
+    return windows;
 }
 
 } // namespace app

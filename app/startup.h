@@ -1,7 +1,16 @@
 #pragma once
 // The program's life: splash, data module and connection, every window, the login.
+#include <memory>
+
+class TtolvaDMForm;
+class TsplashForm;
+struct Windows;
+
 namespace app {
 int run(int argc, char** argv);
+// Opens the database and creates every window. When the database cannot be opened the
+// engine's message is shown and nothing after the data module is created (null).
+std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash);
 // Maps the Windows font names the program uses to the CJK fonts installed here.
 void installFontSubstitutes();
 } // namespace app

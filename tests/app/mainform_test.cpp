@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSettings>
+#include "db/statement.h"
 #include <QToolButton>
 
 class MainFormTest : public testsupport::DataTest {
@@ -145,4 +147,27 @@ TEST_F(MainFormTest, ManualOpensWithTheDefaultViewerOrSaysItIsMissing) {
     main.N1Click();
     ASSERT_EQ(choosers.asked().size(), 1);
     EXPECT_EQ(choosers.asked().front(), folder.path() + QStringLiteral("/readme.htm"));
+}
+
+TEST_F(MainFormTest, ConfirmedExitClosesTheDatabaseTakesTheDayCopyAndClosesTheProgram) {
+    const QString backups = folder.path() + QStringLiteral("/pabak");
+    QSettings ini(folder.path() + QStringLiteral("/tolva.INI"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("tolva/BackupFolder"), backups);
+    ini.sync();
+    bool closedProgram = false;
+    main.setCloseProgram([&] { closedProgram = true; });
+    main.show();
+    prompts.answer(true);
+    main.N9Click();
+    EXPECT_TRUE(closedProgram);
+    EXPECT_FALSE(dm().mainADOC.isOpen());
+    EXPECT_FALSE(main.isVisible());
+    const QString copy = backups + QStringLiteral("/qmx240510.clb");
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_FALSE(QFile::exists(folder.databaseFile() + QStringLiteral("-wal")));
+    // The copy is a sound database in its own right.
+    db::Connection c;
+    c.open(copy, QStringLiteral("vq53nd28ksop"));
+    EXPECT_EQ(db::scalar(c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(prompts.shown().size(), 1u) << "the question is asked once";
 }

@@ -1,0 +1,58 @@
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "app/ttolvadmform.h"
+#include "app/windows.h"
+#include "ops/tloginform.h"
+#include "tests/support/fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+int loginWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("LoginForm")) ++n;
+    return n;
+}
+} // namespace
+
+TEST(Startup, AWrongDatabasePasswordEndsStartUpWithTheEngineMessage) {
+    testsupport::ProgramFolder folder;
+    testsupport::PromptScript prompts;
+    QSettings ini(folder.path() + QStringLiteral("/tolva.INI"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("tolva/Password"), QStringLiteral("wrong-password"));
+    ini.sync();
+    TtolvaDMForm dm;
+    EXPECT_EQ(app::start(dm, nullptr), nullptr);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("not a database"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Error);
+    EXPECT_EQ(loginWindows(), 0);
+    EXPECT_FALSE(dm.mainADOC.isOpen());
+}
+
+TEST(Startup, AMissingDatabaseFileEndsStartUp) {
+    testsupport::ProgramFolder folder;
+    testsupport::PromptScript prompts;
+    QFile::remove(folder.databaseFile());
+    TtolvaDMForm dm;
+    EXPECT_EQ(app::start(dm, nullptr), nullptr);
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("qmx.cld")));
+    EXPECT_FALSE(QFile::exists(folder.databaseFile())) << "start-up never creates the file";
+}
+
+TEST(Startup, CreatesEveryWindowOnceWithTheLoginListFilled) {
+    testsupport::ProgramFolder folder;
+    testsupport::PromptScript prompts;
+    TtolvaDMForm dm;
+    auto windows = app::start(dm, nullptr);
+    ASSERT_NE(windows, nullptr);
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(loginWindows(), 1);
+    EXPECT_EQ(windows->LoginForm->ComboBox1->currentText(), QStringLiteral("超级用户"));
+    EXPECT_EQ(windows->mainForm->windowTitle(), QStringLiteral("朴岸健身房管理系统V1.0版本"));
+    EXPECT_EQ(windows->LoginForm->windowTitle(), QStringLiteral("欢迎使用朴岸健身房管理系统"));
+}
