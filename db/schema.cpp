@@ -71,7 +71,7 @@ CREATE INDEX [ix_会员充值_充值日期] ON [会员充值]([充值日期]);
 CREATE INDEX [ix_金额记录_卡号日期] ON [金额记录]([会员卡号],[日期]);
 CREATE INDEX [ix_金额记录_日期] ON [金额记录]([日期]);
 CREATE UNIQUE INDEX [ix_操作人员_操作人员] ON [操作人员]([操作人员]);
-CREATE INDEX [ix_工作人员操作权限_人员功能] ON [工作人员操作权限]([操作人员],[系统功能名称]);
+CREATE INDEX [ix_工作人员操作权限_人员] ON [工作人员操作权限]([操作人员]);
 CREATE UNIQUE INDEX [ix_商品信息_商品编号] ON [商品信息]([商品编号]);
 CREATE INDEX [ix_商品进退单_编号日期] ON [商品进退单]([商品编号],[日期]);
 CREATE INDEX [ix_商品进退单_日期] ON [商品进退单]([日期]);

@@ -14,14 +14,18 @@ namespace {
 const char* const kWindowMark = "tolvaEnterMovesFocus";
 const char* const kKeepMark = "tolvaKeepsEnter";
 
-// Enter keeps its own meaning in multi-line boxes, in a grid's cell editor and in
-// controls marked to keep it.
+// Enter keeps its own meaning in multi-line boxes and in a grid's cell editor.
 bool keepsEnter(QWidget* w, QWidget* window) {
     for (QWidget* p = w; p && p != window; p = p->parentWidget()) {
         if (qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QTextEdit*>(p)) return true;
-        if (p->property(kKeepMark).toBool()) return true;
         if (p != w && qobject_cast<QAbstractItemView*>(p)) return true;
     }
+    return false;
+}
+
+bool markedToKeepEnter(QWidget* w, QWidget* window) {
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (p->property(kKeepMark).toBool()) return true;
     return false;
 }
 
@@ -51,11 +55,21 @@ public:
         if (w != QApplication::focusWidget()) return false; // only the first delivery
         QWidget* window = w->window();
         if (!window->property(kWindowMark).toBool() || keepsEnter(w, window)) return false;
+        if (markedToKeepEnter(w, window)) {
+            // The control handles the key, and it goes no further: a dialog would
+            // otherwise press its default button as well. (A key event the receiver
+            // ignores travels on to the parents even when a filter returns true.)
+            static_cast<QObject*>(w)->event(e);
+            e->accept();
+            return true;
+        }
         if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) {
             static_cast<QAbstractButton*>(w)->click();
+            e->accept();
             return true;
         }
         focusNext(w, window);
+        e->accept();
         return true;
     }
 };

@@ -2,7 +2,7 @@
 // Entry windows: the Enter key moves the focus to the next control, as Tab does.
 // Multi-line boxes keep Enter as a new line; a focused push button is pressed; a
 // control marked with keepEnter() (a card box that looks a member up on Enter) gets
-// the key as usual.
+// the key itself, and a dialog's default button does not.
 class QWidget;
 
 namespace ui {

@@ -1,0 +1,61 @@
+#pragma once
+// Input helpers for the widget tests: keys and clicks sent as the operator's would be.
+#include "tests/support/fixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace uitest {
+
+inline void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types each character into the widget.
+inline void type(QWidget* w, const QString& text) {
+    for (QChar c : text) key(w, c.toUpper().unicode(), QString(c));
+}
+
+// A left click in the middle of a cell.
+inline void clickCell(QAbstractItemView& view, int row, int column) {
+    const QPointF at = view.visualRect(view.model()->index(row, column)).center();
+    const QPointF global = view.viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &release);
+}
+
+// Three card types: 年卡 with a time restriction, 月卡, and 次卡 without a price.
+class CardTypes : public testsupport::DataTest {
+protected:
+    CardTypes() {
+        addType("01", "年卡", 0, 365, 1200.5, 0.9, 1);
+        addType("02", "月卡", 30, 30, 100, 1, 0);
+        addType("03", "次卡", 10, 0, QVariant(), 1, 0);
+    }
+    void addType(const char* code, const char* name, int visits, int days, const QVariant& price, double rate,
+                 int restricted) {
+        dm().run(QStringLiteral("insert into [会员卡类型] ([类型编号],[类型名称],[有效次数],[有效天数],[售价],[折扣率],"
+                                "[是否有时间段]) values(:lxbh,:lxmc,:yxcs,:yxts,:sj,:zkl,:sjd)"),
+                 {{"lxbh", QString::fromUtf8(code)},
+                  {"lxmc", QString::fromUtf8(name)},
+                  {"yxcs", visits},
+                  {"yxts", days},
+                  {"sj", price},
+                  {"zkl", rate},
+                  {"sjd", restricted}});
+    }
+    db::Dataset& types() {
+        db::Dataset& ds = dm().ADODS_hyklx;
+        ds.open();
+        return ds;
+    }
+};
+
+} // namespace uitest

@@ -1,0 +1,82 @@
+#pragma once
+// The entry boxes of the windows: a date box "yyyy-mm-dd" with a calendar pop-up, an
+// amount box that reads whole cents, and a masked "hh:nn" time box.
+#include "core/money.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QTime>
+
+class QCalendarWidget;
+
+namespace ui {
+
+// Shows and reads "yyyy-mm-dd". Alt+Down, F4 or the button opens the calendar. When the
+// caller allows it the box may be empty; an empty box reads as an invalid date. A text
+// that is not a date (or an empty box that is not allowed) goes back to the last good
+// date when editing finishes.
+class DateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget* parent = nullptr);
+
+    void setAllowEmpty(bool on) { m_allowEmpty = on; }
+    bool allowEmpty() const { return m_allowEmpty; }
+
+    // Invalid when the box is empty or does not hold a date.
+    QDate date() const;
+    // An invalid date empties the box.
+    void setDate(const QDate& d);
+    bool isEmpty() const;
+    // A date, or an empty box where empty is allowed.
+    bool isValid() const;
+
+    void showCalendar();
+    QCalendarWidget* calendar(); // the pop-up, made on first use
+
+Q_SIGNALS:
+    void dateChanged(const QDate& date);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void finishEditing();
+    void pick(const QDate& d);
+
+    bool m_allowEmpty = false;
+    QDate m_last; // the last good date shown (invalid: empty)
+    QCalendarWidget* m_calendar = nullptr;
+};
+
+// An amount: digits, one point and at most two decimals, a leading minus when allowed.
+// Reads as Money (an empty box or a lone "." or "-" is 0); shows "0.00" once editing
+// finishes.
+class CurrencyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CurrencyEdit(QWidget* parent = nullptr);
+
+    void setAllowNegative(bool on);
+    bool allowNegative() const { return m_allowNegative; }
+
+    core::Money money() const;
+    void setMoney(core::Money m);
+
+private:
+    bool m_allowNegative = false;
+};
+
+// A time of day in the mask "99:99". isValid() refuses an unfinished box, hours past 23
+// and minutes past 59 ("24:00" included), so the caller can test before storing.
+class TimeEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TimeEdit(QWidget* parent = nullptr);
+
+    bool isValid() const;
+    QTime time() const; // invalid unless isValid()
+    void setTime(const QTime& t);
+};
+
+} // namespace ui

@@ -1,0 +1,25 @@
+#include "ui/formlayout.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace ui {
+
+QLabel* addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span) {
+    auto* label = new QLabel(caption, grid->parentWidget());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(control);
+    grid->addWidget(label, row, column);
+    grid->addWidget(control, row, column + 1, 1, span);
+    return label;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* b : buttons) row->addWidget(b);
+    return row;
+}
+
+} // namespace ui

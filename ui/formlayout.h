@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers for hand-written windows: controls made with their objectName set to
+// their member name, caption/control pairs on a grid, a right-aligned button row.
+#include <QString>
+#include <initializer_list>
+
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QWidget;
+
+namespace ui {
+
+// `Edit1 = ui::make<QLineEdit>(this, "Edit1");`
+template <class W, class Parent>
+W* make(Parent* parent, const char* objectName) {
+    W* w = new W(parent);
+    w->setObjectName(QString::fromUtf8(objectName));
+    return w;
+}
+
+// A caption label at (row, column) and the control beside it, spanning `span` columns;
+// returns the label.
+QLabel* addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span = 1);
+
+// The buttons side by side, pushed to the right.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+
+} // namespace ui
