@@ -2,8 +2,8 @@
 
 namespace app {
 
-const std::vector<CommandSpec>& commandSpecs() {
-    static const std::vector<CommandSpec> all = {
+const std::vector<CommandEntry>& commandTable() {
+    static const std::vector<CommandEntry> all = {
         {"会员管理", "会员管理", "对不起，您无权进行会员管理操作！", {"N31"}, {{1, 1}}, "ToolButton1", "ThyxxForm"},
         {"会员交费统计", "会员交费统计", "对不起，您无权进行会员交费统计！", {"N32"}, {{1, 2}}, "", "ThyczForm"},
         {"事件提醒", "事件提醒", "对不起，您无权进行事件提醒操作！", {"N33"}, {{1, 3}}, "", "TsjtxForm"},
@@ -47,8 +47,8 @@ const std::vector<CommandSpec>& commandSpecs() {
     return all;
 }
 
-const CommandSpec* findCommand(const QString& name) {
-    for (const CommandSpec& c : commandSpecs())
+const CommandEntry* findCommand(const QString& name) {
+    for (const CommandEntry& c : commandTable())
         if (QString::fromUtf8(c.name) == name) return &c;
     return nullptr;
 }

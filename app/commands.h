@@ -7,7 +7,7 @@
 
 namespace app {
 
-struct CommandSpec {
+struct CommandEntry {
     const char* name;     // the command, also its caption unless the item names another
     const char* function; // function name the gate tests; empty for ungated commands
     const char* denial;   // shown when the gate refuses
@@ -17,8 +17,8 @@ struct CommandSpec {
     const char* window;                         // the window it opens (class name)
 };
 
-const std::vector<CommandSpec>& commandSpecs();
-const CommandSpec* findCommand(const QString& name);
+const std::vector<CommandEntry>& commandTable();
+const CommandEntry* findCommand(const QString& name);
 
 // The side bar: groups and their items, in order.
 struct SideGroup {

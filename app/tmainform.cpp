@@ -60,14 +60,14 @@ const std::vector<Menu>& menus() {
 
 // The command a menu item runs.
 QString commandOfMenuItem(const char* item) {
-    for (const app::CommandSpec& c : app::commandSpecs())
+    for (const app::CommandEntry& c : app::commandTable())
         for (const char* m : c.menuItems)
             if (qstrcmp(m, item) == 0) return QString::fromUtf8(c.name);
     return {};
 }
 
 QString commandOfSideItem(int group, int item) {
-    for (const app::CommandSpec& c : app::commandSpecs())
+    for (const app::CommandEntry& c : app::commandTable())
         for (const auto& s : c.sideItems)
             if (s.first == group && s.second == item) return QString::fromUtf8(c.name);
     return {};
@@ -146,7 +146,7 @@ void TmainForm::buildToolBar() {
             continue;
         }
         QString cmd;
-        for (const app::CommandSpec& c : app::commandSpecs())
+        for (const app::CommandEntry& c : app::commandTable())
             if (QString::fromLatin1(c.toolButton) == b.first) cmd = QString::fromUtf8(c.name);
         auto* btn = new QToolButton(tb);
         btn->setObjectName(b.first);
@@ -218,7 +218,7 @@ void TmainForm::setCommandAction(const QString& name, std::function<void()> acti
 }
 
 void TmainForm::refreshEnabled() {
-    for (const app::CommandSpec& c : app::commandSpecs()) {
+    for (const app::CommandEntry& c : app::commandTable()) {
         const bool on = m_actions.contains(QString::fromUtf8(c.name));
         for (const char* m : c.menuItems)
             if (QAction* a = m_menuItems.value(QString::fromLatin1(m))) a->setEnabled(on);
@@ -235,12 +235,12 @@ void TmainForm::refreshEnabled() {
 }
 
 void TmainForm::runCommand(const QString& name) {
-    const app::CommandSpec* spec = app::findCommand(name);
+    const app::CommandEntry* entry = app::findCommand(name);
     auto action = m_actions.constFind(name);
-    if (!spec || action == m_actions.constEnd()) return;
+    if (!entry || action == m_actions.constEnd()) return;
     try {
-        if (*spec->function &&
-            !ui::passGate(m_dm, QString::fromUtf8(spec->function), QString::fromUtf8(spec->denial)))
+        if (*entry->function &&
+            !ui::passGate(m_dm, QString::fromUtf8(entry->function), QString::fromUtf8(entry->denial)))
             return;
         (*action)();
     } catch (const core::Error& e) {

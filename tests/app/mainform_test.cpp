@@ -17,7 +17,7 @@ class MainFormTest : public testsupport::DataTest {
 protected:
     MainFormTest() : main(dm()) {
         main.FormCreate();
-        for (const app::CommandSpec& c : app::commandSpecs())
+        for (const app::CommandEntry& c : app::commandTable())
             if (qstrcmp(c.name, "退出系统") != 0 && qstrcmp(c.name, "操作手册") != 0)
                 main.setCommandAction(QString::fromUtf8(c.name), [this, c] { ran << QString::fromUtf8(c.name); });
         dm().run(QStringLiteral("insert into [操作人员] values('甲','')"));
@@ -34,7 +34,7 @@ protected:
     };
     std::vector<Trigger> triggers() {
         std::vector<Trigger> out;
-        for (const app::CommandSpec& c : app::commandSpecs()) {
+        for (const app::CommandEntry& c : app::commandTable()) {
             if (!*c.function) continue;
             const QString name = QString::fromUtf8(c.name);
             for (const char* m : c.menuItems)
@@ -57,8 +57,8 @@ TEST_F(MainFormTest, EveryGatedCommandRefusesNoAndMissingRowsFromEveryItemAndLet
     const auto all = triggers();
     ASSERT_GE(all.size(), 30u);
     for (const Trigger& t : all) {
-        const app::CommandSpec* spec = app::findCommand(t.command);
-        const QString function = QString::fromUtf8(spec->function);
+        const app::CommandEntry* entry = app::findCommand(t.command);
+        const QString function = QString::fromUtf8(entry->function);
         SCOPED_TRACE((t.command + QStringLiteral(" via ") + t.via).toStdString());
 
         core::session().operatorName = QStringLiteral("超级用户");
@@ -71,14 +71,14 @@ TEST_F(MainFormTest, EveryGatedCommandRefusesNoAndMissingRowsFromEveryItemAndLet
         prompts.clear();
         t.fire(); // no row at all: refused
         EXPECT_TRUE(ran.isEmpty());
-        EXPECT_EQ(prompts.lastText(), QString::fromUtf8(spec->denial));
+        EXPECT_EQ(prompts.lastText(), QString::fromUtf8(entry->denial));
         EXPECT_EQ(prompts.lastIcon(), ui::Icon::Error);
 
         setRight(function, 0);
         prompts.clear();
         t.fire();
         EXPECT_TRUE(ran.isEmpty());
-        EXPECT_EQ(prompts.lastText(), QString::fromUtf8(spec->denial));
+        EXPECT_EQ(prompts.lastText(), QString::fromUtf8(entry->denial));
 
         dm().run(QStringLiteral("update [工作人员操作权限] set [操作权限]=1 where [系统功能名称]=:f"), {{QStringLiteral("f"), function}});
         t.fire();
