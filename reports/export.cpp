@@ -1,0 +1,160 @@
+#include "reports/export.h"
+
+#include "core/datetext.h"
+#include "core/errors.h"
+#include "core/money.h"
+#include "db/dataset.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <xlsxwriter.h>
+
+namespace reports {
+namespace {
+
+QString cannotWrite(const QString& path, const QString& why = {}) {
+    return QStringLiteral("无法写入文件：") + path + (why.isEmpty() ? QString() : QStringLiteral("\n") + why);
+}
+
+void writeCsv(const RowSource& rows, const std::vector<ExportColumn>& columns, const QString& path) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) throw core::Error(cannotWrite(path, f.errorString()));
+    QString out;
+    out.reserve(64 * (rows.rowCount() + 1));
+    auto line = [&](const QStringList& fields) {
+        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    };
+    QStringList titles;
+    for (const ExportColumn& c : columns)
+        titles << csvField(c.title, true);
+    line(titles);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList fields;
+        for (const ExportColumn& c : columns)
+            fields << csvField(displayText(rows.value(r, c.field), c.kind), c.kind == FieldKind::Text);
+        line(fields);
+    }
+    f.write("\xEF\xBB\xBF");
+    f.write(out.toUtf8());
+    if (!f.commit()) throw core::Error(cannotWrite(path, f.errorString()));
+}
+
+double columnWidth(const ExportColumn& c) {
+    switch (c.kind) {
+    case FieldKind::DateTime:
+        return 20;
+    case FieldKind::Date:
+        return 12;
+    default:
+        return std::max(10.0, 2.2 * static_cast<double>(c.title.size()) + 2);
+    }
+}
+
+void writeXlsx(const RowSource& rows, const std::vector<ExportColumn>& columns, const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    if (!wb) throw core::Error(cannotWrite(path));
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    lxw_format* money = workbook_add_format(wb);
+    format_set_num_format(money, "0.00");
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format* dateTime = workbook_add_format(wb);
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
+
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const auto col = static_cast<lxw_col_t>(c);
+        worksheet_set_column(ws, col, col, columnWidth(columns[c]), nullptr);
+        worksheet_write_string(ws, 0, col, columns[c].title.toUtf8().constData(), bold);
+    }
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const auto row = static_cast<lxw_row_t>(r + 1);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const auto col = static_cast<lxw_col_t>(c);
+            const ExportColumn& ec = columns[c];
+            const QVariant v = rows.value(r, ec.field);
+            if (v.isNull()) continue;
+            bool ok = false;
+            switch (ec.kind) {
+            case FieldKind::Money: {
+                const double d = v.toDouble(&ok);
+                if (ok) worksheet_write_number(ws, row, col, core::Money::fromYuan(d).yuan(), money);
+                break;
+            }
+            case FieldKind::Number: {
+                const double d = v.toDouble(&ok);
+                if (ok) worksheet_write_number(ws, row, col, d, nullptr);
+                break;
+            }
+            case FieldKind::Date:
+            case FieldKind::DateTime: {
+                const QDateTime t = v.userType() == QMetaType::QDateTime ? v.toDateTime()
+                                    : v.userType() == QMetaType::QDate   ? QDateTime(v.toDate(), QTime(0, 0))
+                                                                         : core::parseDateTime(v.toString());
+                if (t.isValid()) {
+                    ok = true;
+                    lxw_datetime dt{t.date().year(),   t.date().month(),
+                                    t.date().day(),    t.time().hour(),
+                                    t.time().minute(), static_cast<double>(t.time().second())};
+                    const bool dateOnly = ec.kind == FieldKind::Date || t.time() == QTime(0, 0);
+                    worksheet_write_datetime(ws, row, col, &dt, dateOnly ? date : dateTime);
+                }
+                break;
+            }
+            case FieldKind::Text:
+                break;
+            }
+            if (!ok) worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(), nullptr);
+        }
+    }
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) throw core::Error(cannotWrite(path, QString::fromUtf8(lxw_strerror(err))));
+}
+
+} // namespace
+
+QString csvField(const QString& text, bool isText) {
+    QString s = text;
+    if (isText && !s.isEmpty()) {
+        const QChar c = s.front();
+        if (c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+            c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
+            s.prepend(QLatin1Char('\''));
+    }
+    const bool quote = s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) ||
+                       s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) ||
+                       (!s.isEmpty() && (s.front().isSpace() || s.back().isSpace()));
+    if (!quote) return s;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+void exportRows(const RowSource& rows, const std::vector<ExportColumn>& columns, const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("xlsx"))
+        writeXlsx(rows, columns, path);
+    else if (ext == QLatin1String("csv"))
+        writeCsv(rows, columns, path);
+    else
+        throw core::Error(QStringLiteral("不支持的文件类型：") + path +
+                          QStringLiteral("\n请选择 .xlsx 或 .csv 文件。"));
+}
+
+void exportRows(const db::Dataset& ds, const std::vector<ExportColumn>& columns, const QString& path) {
+    exportRows(DatasetRows(ds), columns, path);
+}
+
+std::vector<ExportColumn> exportColumnsOf(const ReportLayout& layout) {
+    std::vector<ExportColumn> out;
+    for (const Column& c : layout.columns)
+        out.push_back({c.field, c.caption.simplified().remove(QLatin1Char(' ')), c.kind});
+    return out;
+}
+
+QString exportFileFilter() {
+    return QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)");
+}
+
+} // namespace reports

@@ -1,0 +1,95 @@
+#include "core/errors.h"
+#include "reports/export.h"
+#include "reports/layouts.h"
+#include "tests/reports/pdftools.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+const std::vector<ExportColumn> kColumns = {
+    {QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), FieldKind::Text},
+    {QStringLiteral("备注"), QStringLiteral("备注"), FieldKind::Text},
+    {QStringLiteral("充值金额"), QStringLiteral("充值金额"), FieldKind::Money},
+    {QStringLiteral("数量"), QStringLiteral("数量"), FieldKind::Number},
+    {QStringLiteral("充值日期"), QStringLiteral("充值日期"), FieldKind::DateTime},
+    {QStringLiteral("到期日期"), QStringLiteral("到期日期"), FieldKind::Date},
+};
+
+TableRows sample() {
+    TableRows rows({QStringLiteral("会员卡号"), QStringLiteral("备注"), QStringLiteral("充值金额"),
+                    QStringLiteral("数量"), QStringLiteral("充值日期"), QStringLiteral("到期日期")});
+    rows.add({QStringLiteral("A001"), QStringLiteral("说\"好\"的,下次"), 100.0, 2.5,
+              QStringLiteral("2024-05-10 18:30:05"), QStringLiteral("2025-05-10 00:00:00")});
+    rows.add({QStringLiteral("A002"), QStringLiteral("=1+2"), 99.999, 1, QVariant(), QVariant()});
+    rows.add({QStringLiteral("A003"), QStringLiteral("两行\n备注"), -5.5, QVariant(),
+              QStringLiteral("2024-05-10 00:00:00"), QStringLiteral("2025-01-01 00:00:00")});
+    return rows;
+}
+
+} // namespace
+
+TEST(Export, CsvIsUtf8WithBomQuotedAsNeeded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("充值.CSV"));
+    exportRows(sample(), kColumns, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    EXPECT_EQ(text,
+              QStringLiteral("会员卡号,备注,充值金额,数量,充值日期,到期日期\r\n"
+                             "A001,\"说\"\"好\"\"的,下次\",100.00,2.5,2024-05-10 18:30:05,2025-05-10\r\n"
+                             "A002,'=1+2,100.00,1,,\r\n"
+                             "A003,\"两行\n备注\",-5.50,,2024-05-10,2025-01-01\r\n"));
+}
+
+TEST(Export, XlsxHoldsMoneyAsNumbersAndDatesAsDates) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("充值.xlsx"));
+    exportRows(sample(), kColumns, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "PK");
+
+    const QString sheet = reportstest::run(
+        QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QString strings = reportstest::run(
+        QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
+    const QString styles = reportstest::run(QStringLiteral("unzip"),
+                                            {QStringLiteral("-p"), path, QStringLiteral("xl/styles.xml")});
+    ASSERT_FALSE(sheet.isEmpty());
+    // Money is rounded to the cent and stored as a number; 2024-05-10 18:30:05 is the
+    // serial day 45422 and a fraction.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>100</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>-5.5</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>45422.77")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>45422</v>")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd\"")));
+    // Text stays text: a formula-looking remark is a string, never a formula.
+    EXPECT_TRUE(strings.contains(QStringLiteral("会员卡号")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("=1+2")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
+}
+
+TEST(Export, RefusesOtherFileTypesAndUnwritablePlaces) {
+    QTemporaryDir dir;
+    EXPECT_THROW(exportRows(sample(), kColumns, dir.filePath(QStringLiteral("a.txt"))), core::Error);
+    EXPECT_THROW(exportRows(sample(), kColumns, QStringLiteral("/nonexistent/folder/a.csv")), core::Error);
+    EXPECT_THROW(exportRows(sample(), kColumns, QStringLiteral("/nonexistent/folder/a.xlsx")), core::Error);
+}
+
+TEST(Export, AReportsColumnsExportUnderTheirCaptions) {
+    const std::vector<ExportColumn> c = exportColumnsOf(layouts::TsjxfreportForm());
+    ASSERT_EQ(c.size(), 7u);
+    EXPECT_EQ(c[4].field, QStringLiteral("教练"));
+    EXPECT_EQ(c[4].title, QStringLiteral("教练姓名"));
+    EXPECT_EQ(c[5].title, QStringLiteral("备注"));
+    EXPECT_EQ(c[3].kind, FieldKind::Number);
+}

@@ -1,0 +1,115 @@
+// Every report layout: its page model against a golden file (so that a changed layout
+// shows in review), and the geometry that keeps printed text readable.
+#include "core/errors.h"
+#include "reports/layouts.h"
+#include "reports/reportengine.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+QString goldenPath(const QString& name) {
+    return QStringLiteral(TOLVA_SOURCE_DIR "/tests/reports/golden/") + name + QStringLiteral(".txt");
+}
+
+// One row whose values are as wide as the report will meet: large amounts, full moments
+// (a till receipt meets smaller amounts than a month's statistics).
+TableRows wideRow(const ReportLayout& l) {
+    const bool receipt = !l.paper.a4;
+    QStringList fields;
+    QVariantList values;
+    for (const Column& c : l.columns) {
+        fields << c.field;
+        switch (c.kind) {
+        case FieldKind::Money:
+            values << (receipt ? 9999.99 : 123456.78);
+            break;
+        case FieldKind::Number:
+            values << (receipt ? 99.5 : 12345.5);
+            break;
+        case FieldKind::Date:
+        case FieldKind::DateTime:
+            values << QStringLiteral("2024-12-31 23:59:59");
+            break;
+        case FieldKind::Text:
+            values << c.caption;
+            break;
+        }
+    }
+    TableRows rows(fields);
+    rows.add(values);
+    return rows;
+}
+
+bool overlaps(const QRectF& a, const QRectF& b) {
+    const double e = 0.01;
+    return a.left() < b.right() - e && b.left() < a.right() - e && a.top() < b.bottom() - e &&
+           b.top() < a.bottom() - e;
+}
+
+} // namespace
+
+TEST(ReportLayouts, PageModelsMatchTheirGoldenFiles) {
+    const bool update = qEnvironmentVariableIsSet("TOLVA_UPDATE_GOLDEN");
+    const QStringList names = reportNames();
+    ASSERT_EQ(names.size(), 28);
+    for (const QString& name : names) {
+        const ReportLayout l = reportLayout(name);
+        EXPECT_EQ(l.name, name);
+        const TableRows none{QStringList()};
+        const QString actual = describe(l) + describe(layoutPages(l, &none));
+        QFile f(goldenPath(name));
+        if (update) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(actual.toUtf8());
+            continue;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly))
+            << "missing golden file for " << name.toStdString() << " (run with TOLVA_UPDATE_GOLDEN=1)";
+        const QStringList want = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        const QStringList got = actual.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i) {
+            const QString w = want.value(i), g = got.value(i);
+            if (w != g) {
+                ADD_FAILURE() << name.toStdString() << " line " << i + 1 << "\n  golden: " << w.toStdString()
+                              << "\n  now:    " << g.toStdString();
+                break;
+            }
+        }
+    }
+    EXPECT_THROW(reportLayout(QStringLiteral("TnosuchreportForm")), core::Error);
+}
+
+TEST(ReportLayouts, TextStaysInsideItsBoxesAndNothingOverlaps) {
+    for (const QString& name : reportNames()) {
+        const ReportLayout l = reportLayout(name);
+        SCOPED_TRACE(name.toStdString());
+        // The table fits between the margins.
+        EXPECT_LE(pxToMm(l.tableOffsetPx + l.tableWidthPx()), l.bandWidthMm() + 1e-6);
+
+        const TableRows rows = wideRow(l);
+        const PageModel m = layoutPages(l, &rows);
+        ASSERT_EQ(m.pageCount(), 1);
+        const PageItems& p = m.pages[0];
+        for (size_t i = 0; i < p.texts.size(); ++i) {
+            const TextItem& t = p.texts[i];
+            // Inside the paper's margins.
+            EXPECT_GE(t.boxMm.left(), l.margins.left - 1e-6) << t.text.toStdString();
+            EXPECT_LE(t.boxMm.right(), m.paper.widthMm - l.margins.right + 1e-6) << t.text.toStdString();
+            EXPECT_LE(t.boxMm.bottom(), m.paper.heightMm - l.margins.bottom + 1e-6) << t.text.toStdString();
+            // Captions, sums, numbers and dates are never cut; free text in a cell may be.
+            const bool mayClip = t.band == BandKind::Detail && !t.text.isEmpty() && !t.text.front().isDigit();
+            if (!mayClip) {
+                EXPECT_LE(pxToMm(estimatedWidthPx(t.text, t.font)), t.boxMm.width() + 1e-6)
+                    << "\"" << t.text.toStdString() << "\" does not fit its box";
+            }
+            for (size_t j = i + 1; j < p.texts.size(); ++j)
+                EXPECT_FALSE(overlaps(t.boxMm, p.texts[j].boxMm))
+                    << "\"" << t.text.toStdString() << "\" overlaps \"" << p.texts[j].text.toStdString()
+                    << "\"";
+        }
+    }
+}
