@@ -4,11 +4,20 @@
 #include "app/tmainform.h"
 #include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
+#include "frontdesk/memberpanel.h"
+#include "frontdesk/thydjform.h"
+#include "members/thyczform.h"
+#include "members/thyjfform.h"
+#include "members/thyxxlrform.h"
+#include "members/tphotoform.h"
+#include "members/txzjsrform.h"
 #include "ops/tchangemmform.h"
 #include "ops/tczszform.h"
 #include "ops/tgzrysingleform.h"
 #include "ops/tloginform.h"
 #include "ops/treloginform.h"
+#include "settings/thydjszform.h"
+#include "settings/tklxszform.h"
 #include "ui/modal.h"
 
 Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
@@ -19,22 +28,38 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     LoginForm->FormCreate();
     mainForm = new TmainForm(dm);
     mainForm->FormCreate();
+    hyczForm = new ThyczForm(dm);
+    hydjszForm = new ThydjszForm(dm);
     bqxxForm = new TbqxxForm();
     rjjsForm = new TrjjsForm();
+    hyxxlrForm = new ThyxxlrForm(dm);
+    hyjfForm = new ThyjfForm(dm);
+    klxszForm = new TklxszForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
     czszForm = new TczszForm(dm, *gzrysingleForm);
+    xzjsrForm = new TxzjsrForm(dm);
+    photoForm = new TphotoForm();
+    hydjForm = new ThydjForm();
     wireCommands(dm);
 }
 
 Windows::~Windows() {
+    delete hydjForm;
+    delete photoForm;
+    delete xzjsrForm;
+    delete klxszForm;
+    delete hyjfForm;
+    delete hyxxlrForm;
+    delete hydjszForm;
     delete czszForm;
     delete gzrysingleForm;
     delete changemmForm;
     delete reloginForm;
     delete rjjsForm;
     delete bqxxForm;
+    delete hyczForm;
     delete mainForm;
     delete LoginForm;
 }
@@ -59,6 +84,26 @@ void Windows::wireCommands(TtolvaDMForm&) {
     main->setCommandAction(QStringLiteral("操作权限"), [this] {
         czszForm->prepare();
         ui::showModal(*czszForm);
+    });
+    // Card types; the member panel's own windows.
+    hydjszForm->setEntryForm(klxszForm);
+    main->setCommandAction(QStringLiteral("会员类型设置"), [this] {
+        hydjszForm->prepare();
+        ui::showModal(*hydjszForm);
+    });
+    photoForm->setMainWindow(main);
+    hyxxlrForm->setMemberPicker(xzjsrForm);
+    hyxxlrForm->setPhotoForm(photoForm);
+    main->panel()->setMemberPicker(xzjsrForm);
+    main->panel()->setEntryForm(hyxxlrForm);
+    main->panel()->setPhotoForm(photoForm);
+    main->panel()->setCheckinForm(hydjForm);
+    // Payments: the statistics window opens the payment window, whose picker is shared.
+    hyjfForm->setPicker(xzjsrForm);
+    hyczForm->setPaymentWindow(hyjfForm);
+    main->setCommandAction(QStringLiteral("会员交费统计"), [this] {
+        hyczForm->prepare();
+        ui::showModal(*hyczForm);
     });
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });

@@ -11,6 +11,14 @@ class TreloginForm;
 class TchangemmForm;
 class TczszForm;
 class TgzrysingleForm;
+class ThydjszForm;
+class ThyxxlrForm;
+class TklxszForm;
+class TxzjsrForm;
+class TphotoForm;
+class ThydjForm;
+class ThyczForm;
+class ThyjfForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -26,6 +34,14 @@ struct Windows {
     TchangemmForm* changemmForm;
     TczszForm* czszForm;
     TgzrysingleForm* gzrysingleForm;
+    ThydjszForm* hydjszForm;
+    ThyxxlrForm* hyxxlrForm;
+    TklxszForm* klxszForm;
+    TxzjsrForm* xzjsrForm;
+    TphotoForm* photoForm;
+    ThydjForm* hydjForm;
+    ThyczForm* hyczForm;
+    ThyjfForm* hyjfForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);

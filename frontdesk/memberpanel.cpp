@@ -1,40 +1,591 @@
 #include "frontdesk/memberpanel.h"
 
+#include "core/clock.h"
+#include "core/errors.h"
+#include "core/session.h"
 #include "db/datamodule.h"
+#include "db/statement.h"
+#include "frontdesk/cardlookup.h"
+#include "frontdesk/checkin.h"
+#include "frontdesk/recordtabs.h"
+#include "frontdesk/thydjform.h"
+#include "members/picture.h"
+#include "members/thyxxlrform.h"
+#include "members/tphotoform.h"
+#include "members/txzjsrform.h"
+#include "ui/dbgrid.h"
+#include "ui/enterfocus.h"
+#include "ui/formlayout.h"
+#include "ui/gate.h"
+#include "ui/modal.h"
+#include "ui/prompts.h"
 
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace frontdesk {
 namespace {
-// A card number that no member carries: the record grids open on it to show their
-// column titles and no rows.
-const QString kNoCard = QStringLiteral("XXXYYYZZZ");
+
+const QString kNoMember = QStringLiteral("请首先选择会员！");
+const QString kCheckInFunction = QStringLiteral("健身登记");
+const QString kCheckInDenial = QStringLiteral("对不起，您无权进行健身登记操作！");
+const QString kPhoto = QStringLiteral("select [会员照片] from [会员信息] where [会员卡号]=:hykh");
+
+// The buttons whose windows other parts of the program provide: their permission gate
+// (empty: none) and denial.
+struct LaterButton {
+    const char* name;
+    const char* function;
+    const char* denial;
+};
+const LaterButton kLaterButtons[] = {
+    {"BitBtn6", "增加消费", "对不起，您无权进行增加消费操作！"},
+    {"BitBtn19", "会员退货", "对不起，您无权进行会员退货操作！"},
+    {"BitBtn7", "增加交费", "对不起，您无权进行增加交费操作！"},
+    {"BitBtn8", "", ""},
+    {"BitBtn9", "增加提醒", "对不起，您无权进行增加提醒操作！"},
+    {"BitBtn10", "删除提醒", "对不起，您无权进行删除提醒操作！"},
+    {"BitBtn11", "增加兑换商品", "对不起，您无权进行增加兑换商品操作！"},
+    {"BitBtn12", "删除兑换商品", "对不起，您无权进行删除兑换商品操作！"},
+    {"BitBtn13", "购买私教", "对不起，您无权进行购买私教操作！"},
+    {"BitBtn15", "", ""},
+    {"BitBtn16", "会员请假", "对不起，您无权进行会员请假操作！"},
+    {"BitBtn17", "删除请假", "对不起，您无权进行删除请假操作！"},
+    {"BitBtn18", "会员销假", "对不起，您无权进行会员销假操作！"},
+    {"SpeedButton1", "", ""},
+    {"SpeedButton2", "", ""},
+    {"N40", "", ""},
+    {"N41", "", ""},
+};
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = ui::make<QPushButton>(parent, name);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(80);
+    return b;
+}
+
+// A tab page: a row of buttons above one grid.
+QWidget* gridPage(QWidget* parent, std::initializer_list<QPushButton*> buttons, ui::DBGrid* grid) {
+    auto* page = new QWidget(parent);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(4, 4, 4, 4);
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons) {
+        b->setParent(page);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    l->addLayout(row);
+    grid->setParent(page);
+    l->addWidget(grid, 1);
+    return page;
+}
+
+QGroupBox* gridGroup(QWidget* parent, const QString& caption, std::initializer_list<QPushButton*> buttons,
+                     ui::DBGrid* grid) {
+    auto* g = new QGroupBox(caption, parent);
+    auto* l = new QVBoxLayout(g);
+    l->setContentsMargins(4, 4, 4, 4);
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons) {
+        b->setParent(g);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    l->addLayout(row);
+    grid->setParent(g);
+    l->addWidget(grid, 1);
+    return g;
+}
+
 } // namespace
 
 MemberPanel::MemberPanel(db::DataModule& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
     setObjectName(QStringLiteral("MemberPanel"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(Edit1);
-    l->addStretch();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+
+    auto* top = new QGroupBox(this);
+    top->setObjectName(QStringLiteral("GroupBox1"));
+    auto* tl = new QVBoxLayout(top);
+    auto* cardRow = new QHBoxLayout;
+    Edit1 = ui::make<QLineEdit>(top, "Edit1");
+    Edit1->setFixedWidth(200);
+    ui::keepEnter(Edit1);
+    Edit1->installEventFilter(this);
+    BitBtn1 = button(top, "BitBtn1", QStringLiteral("浏览会员"));
+    BitBtn2 = button(top, "BitBtn2", QStringLiteral("添加会员"));
+    BitBtn3 = button(top, "BitBtn3", QStringLiteral("修改会员"));
+    BitBtn4 = button(top, "BitBtn4", QStringLiteral("清除信息"));
+    BitBtn14 = button(top, "BitBtn14", QStringLiteral("会员照片"));
+    cardRow->addWidget(Edit1);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn14}) cardRow->addWidget(b);
+    cardRow->addStretch(1);
+    tl->addLayout(cardRow);
+    buildValues(top);
+    outer->addWidget(top);
+
+    buildTabs();
+    outer->addWidget(PageControl1, 1);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn14, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(N42, &QAction::triggered, this, [this] { N42Click(); });
+
+    for (const LaterButton& b : kLaterButtons) {
+        const QString name = QString::fromLatin1(b.name);
+        QObject* o = nullptr;
+        if (name == QStringLiteral("N40"))
+            o = N40;
+        else if (name == QStringLiteral("N41"))
+            o = N41;
+        else
+            o = findChild<QAbstractButton*>(name);
+        if (!o) continue;
+        m_laterButtons.insert(name, o);
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            a->setEnabled(false);
+            connect(a, &QAction::triggered, this, [this, name] { runAction(name); });
+        } else if (auto* btn = qobject_cast<QAbstractButton*>(o)) {
+            btn->setEnabled(false);
+            connect(btn, &QAbstractButton::clicked, this, [this, name] { runAction(name); });
+        }
+    }
 }
 
-void MemberPanel::FormCreate() {
-    Edit1->clear();
-    for (db::Dataset* ds : {&m_dm.ADOQ_hyczjl, &m_dm.ADOQ_sjhzjl, &m_dm.ADOQ_xfsjjl, &m_dm.ADOQ_hyqjhykh,
-                            &m_dm.ADOQ_hyxf, &m_dm.ADOQ_dhsp})
-        m_dm.reopen(*ds, {{QStringLiteral("hykh"), kNoCard}});
-    m_dm.ADODS_hytx.close();
-    m_dm.run(QStringLiteral("delete from [会员提醒]"));
-    m_dm.ADODS_hytx.open();
-    m_dm.run(QStringLiteral("delete from [临时会员登记]"));
-    m_dm.ADODS_tmphydj.reopen();
+void MemberPanel::buildValues(QWidget* box) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    static_cast<QVBoxLayout*>(box->layout())->addLayout(grid);
+    const QString captions[19] = {
+        QStringLiteral("会员卡号："), QStringLiteral("会员名称："), QStringLiteral("会员类型："),
+        QStringLiteral("会员状态："), QStringLiteral("累计刷卡："), QStringLiteral("卡内余额："),
+        QStringLiteral("会员积分："), QStringLiteral("剩余次数："), QStringLiteral("开卡日期："),
+        QStringLiteral("到期日期："), QStringLiteral("有效时段："), QStringLiteral("上次来访："),
+        QStringLiteral("健身教练："), QStringLiteral("会籍顾问："), QStringLiteral("衣柜编号："),
+        QStringLiteral("衣柜效期："), QStringLiteral("移动电话："), QStringLiteral("固定电话："),
+        QStringLiteral("提示信息：")};
+    QLabel** values[19] = {&Label25, &Label26, &Label27, &Label28, &Label29, &Label30, &Label31,
+                           &Label32, &Label33, &Label34, &Label35, &Label36, &Label37, &Label38,
+                           &Label39, &Label40, &Label41, &Label42, &Label43};
+    QFont bold = font();
+    bold.setBold(true);
+    for (int i = 0; i < 19; ++i) {
+        // Four columns of five, filled top to bottom; the hint takes the last two rows
+        // of the fourth column so that it can wrap.
+        const int col = i / 5;
+        const int row = i % 5;
+        auto* caption = new QLabel(captions[i], box);
+        caption->setObjectName(QStringLiteral("Caption%1").arg(25 + i));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        auto* value = new QLabel(box);
+        value->setObjectName(QStringLiteral("Label%1").arg(25 + i));
+        value->setFont(bold);
+        QPalette pal = value->palette();
+        pal.setColor(QPalette::WindowText, i < 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        value->setPalette(pal);
+        value->setMinimumWidth(i == 18 ? 260 : 130);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        *values[i] = value;
+        grid->addWidget(caption, row, col * 2);
+        if (i == 18) {
+            value->setWordWrap(true);
+            grid->addWidget(value, row, col * 2 + 1, 2, 1);
+        } else if (i == 12 || i == 14) {
+            // The coach and the locker carry their pickers beside the value.
+            auto* cell = new QHBoxLayout;
+            cell->setSpacing(2);
+            auto* pick = ui::make<QToolButton>(box, i == 12 ? "SpeedButton1" : "SpeedButton2");
+            pick->setText(QStringLiteral("…"));
+            pick->setToolTip(i == 12 ? QStringLiteral("选择教练") : QStringLiteral("选择衣柜"));
+            pick->setFixedSize(20, 18);
+            (i == 12 ? SpeedButton1 : SpeedButton2) = pick;
+            cell->addWidget(value, 1);
+            cell->addWidget(pick);
+            grid->addLayout(cell, row, col * 2 + 1);
+        } else {
+            grid->addWidget(value, row, col * 2 + 1);
+        }
+    }
+    grid->setColumnStretch(7, 1);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    N40 = PopupMenu2->addAction(QStringLiteral("衣柜续费"));
+    N40->setObjectName(QStringLiteral("N40"));
+    N41 = PopupMenu2->addAction(QStringLiteral("会员退柜"));
+    N41->setObjectName(QStringLiteral("N41"));
+    Label39->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Label39, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu2->popup(Label39->mapToGlobal(p)); });
+}
+
+void MemberPanel::buildTabs() {
+    PageControl1 = ui::make<QTabWidget>(this, "PageControl1");
+    ui::DBGrid** grids[8] = {&DBGrid1, &DBGrid2, &DBGrid3, &DBGrid4, &DBGrid5, &DBGrid6, &DBGrid7, &DBGrid8};
+    db::Dataset* sets[8] = {&m_dm.ADODS_tmphydj, &m_dm.ADOQ_hyxf,  &m_dm.ADOQ_hyczjl, &m_dm.ADODS_hytx,
+                            &m_dm.ADOQ_dhsp,     &m_dm.ADOQ_sjhzjl, &m_dm.ADOQ_xfsjjl, &m_dm.ADOQ_hyqjhykh};
+    for (int i = 0; i < 8; ++i) {
+        auto* g = new ui::DBGrid(PageControl1);
+        g->setObjectName(QStringLiteral("DBGrid%1").arg(i + 1));
+        g->setRowSelect(true);
+        g->setDataset(sets[i]);
+        *grids[i] = g;
+    }
+    for (const char* c : {"折后价", "总金额"}) DBGrid2->setMoneyColumn(QString::fromUtf8(c));
+    for (const char* c : {"充值金额", "优惠金额"}) DBGrid3->setMoneyColumn(QString::fromUtf8(c));
+    for (const char* c : {"开始日期", "结束日期"}) DBGrid8->setDateColumn(QString::fromUtf8(c));
+
+    BitBtn5 = button(this, "BitBtn5", QStringLiteral("健身登记"));
+    BitBtn6 = button(this, "BitBtn6", QStringLiteral("增加消费"));
+    BitBtn19 = button(this, "BitBtn19", QStringLiteral("会员退货"));
+    BitBtn7 = button(this, "BitBtn7", QStringLiteral("增加交费"));
+    BitBtn8 = button(this, "BitBtn8", QStringLiteral("打印"));
+    BitBtn9 = button(this, "BitBtn9", QStringLiteral("增加提醒"));
+    BitBtn10 = button(this, "BitBtn10", QStringLiteral("删除提醒"));
+    BitBtn11 = button(this, "BitBtn11", QStringLiteral("增加商品"));
+    BitBtn12 = button(this, "BitBtn12", QStringLiteral("删除商品"));
+    BitBtn13 = button(this, "BitBtn13", QStringLiteral("购买私教"));
+    BitBtn15 = button(this, "BitBtn15", QStringLiteral("增加消费"));
+    BitBtn16 = button(this, "BitBtn16", QStringLiteral("会员请假"));
+    BitBtn18 = button(this, "BitBtn18", QStringLiteral("会员销假"));
+    BitBtn17 = button(this, "BitBtn17", QStringLiteral("删除请假"));
+
+    auto* first = new QWidget(PageControl1);
+    first->setObjectName(QStringLiteral("TabSheet1"));
+    auto* fl = new QHBoxLayout(first);
+    fl->setContentsMargins(4, 4, 4, 4);
+    fl->addWidget(gridGroup(first, QStringLiteral("会员健身记录"), {BitBtn5}, DBGrid1), 2);
+    fl->addWidget(gridGroup(first, QStringLiteral("会员商品消费记录"), {BitBtn6, BitBtn19}, DBGrid2), 3);
+    PageControl1->addTab(first, QStringLiteral("会员消费记录"));
+
+    QWidget* pages[3] = {gridPage(PageControl1, {BitBtn7, BitBtn8}, DBGrid3),
+                         gridPage(PageControl1, {BitBtn9, BitBtn10}, DBGrid4),
+                         gridPage(PageControl1, {BitBtn11, BitBtn12}, DBGrid5)};
+    PageControl1->addTab(pages[0], QStringLiteral("会员交费记录"));
+    PageControl1->addTab(pages[1], QStringLiteral("会员提醒记录"));
+    PageControl1->addTab(pages[2], QStringLiteral("兑换商品记录"));
+
+    auto* training = new QWidget(PageControl1);
+    auto* trl = new QHBoxLayout(training);
+    trl->setContentsMargins(4, 4, 4, 4);
+    trl->addWidget(gridGroup(training, QStringLiteral("会员私教记录"), {BitBtn13}, DBGrid6), 1);
+    trl->addWidget(gridGroup(training, QStringLiteral("会员私教消费记录"), {BitBtn15}, DBGrid7), 2);
+    PageControl1->addTab(training, QStringLiteral("私教管理"));
+    PageControl1->addTab(gridPage(PageControl1, {BitBtn16, BitBtn18, BitBtn17}, DBGrid8), QStringLiteral("会员请假"));
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->widget(i)->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N42 = PopupMenu1->addAction(QStringLiteral("删除登记"));
+    N42->setObjectName(QStringLiteral("N42"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    // A double click on the leave grid is 会员销假.
+    connect(DBGrid8, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_actions.contains(QStringLiteral("BitBtn18"))) runAction(QStringLiteral("BitBtn18"));
+    });
+}
+
+bool MemberPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Edit1KeyPress(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MemberPanel::setUnattended(bool on) {
     m_unattended = on;
     Edit1->setToolTip(on ? QStringLiteral("无人值守状态，会员刷卡后自动登记！") : QStringLiteral("回车键确认会员卡号！"));
+}
+
+void MemberPanel::setButtonAction(const QString& name, std::function<void()> action) {
+    QObject* o = m_laterButtons.value(name);
+    if (!o) return;
+    const bool on = static_cast<bool>(action);
+    if (on)
+        m_actions.insert(name, std::move(action));
+    else
+        m_actions.remove(name);
+    if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(on);
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setEnabled(on);
+}
+
+void MemberPanel::runAction(const QString& name) {
+    const auto it = m_actions.constFind(name);
+    if (it == m_actions.constEnd()) return;
+    try {
+        for (const LaterButton& b : kLaterButtons) {
+            if (name != QString::fromLatin1(b.name) || !*b.function) continue;
+            if (!ui::passGate(m_dm, QString::fromUtf8(b.function), QString::fromUtf8(b.denial))) return;
+        }
+        (*it)();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+QLabel* MemberPanel::valueLabel(int n) const {
+    QLabel* const all[19] = {Label25, Label26, Label27, Label28, Label29, Label30, Label31, Label32, Label33, Label34,
+                             Label35, Label36, Label37, Label38, Label39, Label40, Label41, Label42, Label43};
+    return n >= 25 && n <= 43 ? all[n - 25] : nullptr;
+}
+
+void MemberPanel::clearValues() {
+    for (int n = 25; n <= 43; ++n) valueLabel(n)->clear();
+}
+
+void MemberPanel::layoutGrids() {
+    for (ui::DBGrid* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4, DBGrid5, DBGrid6, DBGrid7, DBGrid8}) g->centreTitles();
+    DBGrid1->setWidths({45, 135, 80});
+    DBGrid1->hideColumn(3);
+    DBGrid2->setWidths({65, 65, 90, 50, 50, 50, 50, 60});
+    DBGrid3->setWidths({120, 100, 100, 120, 100, 260});
+    DBGrid4->setWidths({200, 200, 400});
+    DBGrid5->hideColumn(0);
+    DBGrid5->setWidthsFrom(1, {100, 140, 100, 100, 100, 260});
+    DBGrid6->setWidths({130, 130});
+    DBGrid7->setWidths({80, 80, 80, 160, 80});
+    DBGrid8->hideColumn(0);
+    DBGrid8->setWidthsFrom(1, {120, 120, 120, 320, 120});
+}
+
+void MemberPanel::FormCreate() {
+    Edit1->clear();
+    clearValues();
+    emptyTabs(m_dm);
+    layoutGrids();
+    PageControl1->setCurrentIndex(0);
+}
+
+bool MemberPanel::hasMember() const { return !Label25->text().isEmpty(); }
+
+PanelMember MemberPanel::currentMember() const {
+    PanelMember m;
+    m.card = Label25->text();
+    m.name = Label26->text();
+    m.type = Label27->text();
+    m.status = Label28->text();
+    m.visits = countOf(Label29->text());
+    m.remaining = countOf(Label32->text());
+    m.opened = Label33->text();
+    m.expires = Label34->text();
+    return m;
+}
+
+void MemberPanel::showLookup(const Lookup& r) {
+    const QString texts[19] = {r.card,   r.name,     r.type,      r.status,       r.visits, r.balance, r.points,
+                               r.remaining, r.opened, r.expires, r.slot,         r.lastVisit, r.coach,
+                               r.consultant, r.locker, r.lockerExpiry, r.mobile, r.phone, r.hint};
+    for (int i = 0; i < 19; ++i) valueLabel(25 + i)->setText(texts[i]);
+}
+
+bool MemberPanel::loadMember(const QString& card) {
+    const QDate today = core::today();
+    const std::optional<Lookup> r = lookupCard(m_dm, card, today);
+    if (!r) return false;
+    showLookup(*r);
+    refreshTabs(m_dm, card, r->days, today);
+    layoutGrids();
+    return true;
+}
+
+void MemberPanel::Edit1KeyPress(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    const QString card = Edit1->text().trimmed();
+    if (card.isEmpty()) return;
+    try {
+        const QDate today = core::today();
+        const std::optional<Lookup> r = lookupCard(m_dm, card, today);
+        if (!r) {
+            ui::warning(QStringLiteral("会员卡号不存在！"));
+            Edit1->clear();
+            Edit1->setFocus();
+            return;
+        }
+        showLookup(*r);
+        refreshTabs(m_dm, card, r->days, today);
+        layoutGrids();
+        // A refused unattended check-in leaves the typed number in the box.
+        if (m_unattended && !unattendedCheckIn(*r)) return;
+        Edit1->clear();
+        Edit1->setFocus();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+bool MemberPanel::unattendedCheckIn(const Lookup& r) {
+    if (!ui::passGate(m_dm, kCheckInFunction, kCheckInDenial)) return false;
+    PanelMember m = currentMember();
+    m.visits = r.visitCount;
+    m.remaining = r.remainingCount;
+    const Admission a = admit(m_dm, m, core::now());
+    if (!a.admitted()) {
+        ui::warning(a.refusal);
+        return false;
+    }
+    const VisitResult v = recordVisit(m_dm, m, a, core::session().operatorName, core::now());
+    Label33->setText(v.opened);
+    Label34->setText(v.expires);
+    Label29->setText(countText(v.visits, QStringLiteral("次")));
+    if (a.counted) Label32->setText(countText(v.remaining, QStringLiteral("次")));
+    layoutGrids();
+    return true;
+}
+
+void MemberPanel::BitBtn5Click() {
+    try {
+        if (!ui::passGate(m_dm, kCheckInFunction, kCheckInDenial)) return;
+        if (!hasMember()) {
+            ui::warning(kNoMember);
+            return;
+        }
+        const PanelMember m = currentMember();
+        const QDateTime now = core::now();
+        const QString reminders = reminderText(m_dm, m.card, now.date());
+        const Admission a = admit(m_dm, m, now);
+        if (!m_checkin) return;
+        const QString photo = db::scalar(m_dm.mainADOC, kPhoto, {{QStringLiteral("hykh"), m.card}}).toString();
+        const QImage picture = QFileInfo::exists(photo) ? members::loadPicture(photo) : QImage();
+        m_checkin->prepare(memoText(reminders, a, m), picture);
+        m_checkin->Result = 0;
+        ui::showModal(*m_checkin);
+        if (m_checkin->Result == 0) return;
+        if (!a.admitted()) {
+            ui::warning(a.refusal.isEmpty() ? QStringLiteral("会员状态为不可用，请重新输入！") : a.refusal);
+            return;
+        }
+        const VisitResult v = recordVisit(m_dm, m, a, core::session().operatorName, core::now());
+        Label33->setText(v.opened);
+        Label34->setText(v.expires);
+        Label29->setText(countText(v.visits, QStringLiteral("次")));
+        if (a.counted) Label32->setText(countText(v.remaining, QStringLiteral("次")));
+        layoutGrids();
+        ui::information(QStringLiteral("登记成功，欢迎光临！"));
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void MemberPanel::N42Click() {
+    db::Dataset& visits = m_dm.ADODS_tmphydj;
+    if (!visits.isOpen() || visits.isEmpty() || visits.eof()) return;
+    try {
+        const VisitTakenBack r =
+            takeBackVisit(m_dm, Label25->text(), Label27->text(), visits.integer(QStringLiteral("编号")));
+        Label29->setText(countText(r.visits, QStringLiteral("次")));
+        if (r.counted) Label32->setText(countText(r.remaining, QStringLiteral("次")));
+        layoutGrids();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void MemberPanel::BitBtn4Click() {
+    try {
+        Edit1->clear();
+        clearValues();
+        emptyTabs(m_dm);
+        layoutGrids();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void MemberPanel::BitBtn1Click() {
+    if (!m_picker) return;
+    try {
+        m_picker->prepare(TxzjsrForm::FrontDesk);
+        if (ui::showModal(*m_picker) != QDialog::Accepted || m_picker->chosen().card.isEmpty()) return;
+        // As if the card were typed, but without a check-in.
+        Edit1->setText(m_picker->chosen().card);
+        loadMember(Edit1->text().trimmed());
+        Edit1->clear();
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void MemberPanel::BitBtn2Click() {
+    if (!m_entry) return;
+    try {
+        if (!ui::passGate(m_dm, QStringLiteral("添加会员"), QStringLiteral("对不起，您无权进行添加会员操作！"))) return;
+        m_entry->prepareAdd(ThyxxlrForm::FrontDesk);
+        ui::showModal(*m_entry);
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void MemberPanel::BitBtn3Click() {
+    if (!m_entry) return;
+    try {
+        if (!ui::passGate(m_dm, QStringLiteral("修改会员"), QStringLiteral("对不起，您无权进行修改会员操作！"))) return;
+        if (!hasMember()) {
+            ui::warning(kNoMember);
+            return;
+        }
+        const ThyxxlrForm::PanelValues before{Label25->text(), Label26->text(), Label41->text(), Label42->text(),
+                                              Label39->text(), Label27->text(), Label37->text(), Label38->text()};
+        m_entry->prepareModify(before);
+        if (ui::showModal(*m_entry) != QDialog::Accepted) return;
+        const ThyxxlrForm::PanelValues after = m_entry->savedValues();
+        Label25->setText(after.card);
+        Label26->setText(after.name);
+        Label41->setText(after.mobile);
+        Label42->setText(after.phone);
+        Label39->setText(after.locker);
+        Label27->setText(after.type);
+        Label37->setText(after.coach);
+        Label38->setText(after.consultant);
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
+}
+
+void MemberPanel::BitBtn14Click() {
+    if (!hasMember()) {
+        ui::warning(kNoMember);
+        Edit1->setFocus();
+        return;
+    }
+    try {
+        const QString path = db::scalar(m_dm.mainADOC, kPhoto, {{QStringLiteral("hykh"), Label25->text()}}).toString();
+        const QImage picture = !path.isEmpty() && QFileInfo::exists(path) ? members::loadPicture(path) : QImage();
+        if (picture.isNull()) {
+            ui::warning(QStringLiteral("该会员照片不存在！"));
+            return;
+        }
+        if (!m_photo) return;
+        m_photo->loadPicture(picture);
+        ui::showModal(*m_photo);
+    } catch (const core::Error& e) {
+        ui::error(e.message());
+    }
 }
 
 } // namespace frontdesk

@@ -1,14 +1,34 @@
 #pragma once
 // The member panel of the main window: the card box, the member's values and the
 // record tabs below them. It holds the current member of the front desk.
-#include <QLineEdit>
+#include <QMap>
 #include <QWidget>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class ThydjForm;
+class ThyxxlrForm;
+class TphotoForm;
+class TxzjsrForm;
 
 namespace db {
 class DataModule;
 }
+namespace ui {
+class DBGrid;
+}
 
 namespace frontdesk {
+
+struct Lookup;
+struct PanelMember;
 
 class MemberPanel : public QWidget {
 public:
@@ -21,11 +41,113 @@ public:
     void setUnattended(bool on);
     bool unattended() const { return m_unattended; }
 
+    // The windows the panel opens, given by the window registry.
+    void setMemberPicker(TxzjsrForm* picker) { m_picker = picker; }
+    void setEntryForm(ThyxxlrForm* entry) { m_entry = entry; }
+    void setPhotoForm(TphotoForm* photo) { m_photo = photo; }
+    void setCheckinForm(ThydjForm* checkin) { m_checkin = checkin; }
+
+    // Gives a button of a later window its action (by object name: "BitBtn6", "N40", …).
+    // The button's permission gate runs first; a button without an action stays disabled.
+    void setButtonAction(const QString& name, std::function<void()> action);
+    bool hasButtonAction(const QString& name) const { return m_actions.contains(name); }
+
+    // A key typed into the card box: Enter looks the card up; other keys type as usual.
+    void Edit1KeyPress(int key);
+    void BitBtn1Click();  // 浏览会员
+    void BitBtn2Click();  // 添加会员
+    void BitBtn3Click();  // 修改会员
+    void BitBtn4Click();  // 清除信息
+    void BitBtn14Click(); // 会员照片
+    void BitBtn5Click();  // 健身登记
+    void N42Click();      // 删除登记
+
+    // Loads the card into the panel and the tabs (no check-in); false when no member has it.
+    bool loadMember(const QString& card);
+    // The record tabs' column layouts, applied after every re-open.
+    void layoutGrids();
+
+    // The current member as the labels show it; an empty card means none is loaded.
+    bool hasMember() const;
+    PanelMember currentMember() const;
+    QLabel* valueLabel(int n) const; // 25 … 43
+
     QLineEdit* Edit1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+    QPushButton* BitBtn14;
+    QLabel* Label25; // 会员卡号
+    QLabel* Label26; // 会员名称
+    QLabel* Label27; // 会员类型
+    QLabel* Label28; // 会员状态
+    QLabel* Label29; // 累计刷卡
+    QLabel* Label30; // 卡内余额
+    QLabel* Label31; // 会员积分
+    QLabel* Label32; // 剩余次数
+    QLabel* Label33; // 开卡日期
+    QLabel* Label34; // 到期日期
+    QLabel* Label35; // 有效时段
+    QLabel* Label36; // 上次来访
+    QLabel* Label37; // 健身教练
+    QLabel* Label38; // 会籍顾问
+    QLabel* Label39; // 衣柜编号
+    QLabel* Label40; // 衣柜效期
+    QLabel* Label41; // 移动电话
+    QLabel* Label42; // 固定电话
+    QLabel* Label43; // 提示信息
+    QToolButton* SpeedButton1; // 选择教练
+    QToolButton* SpeedButton2; // 选择衣柜
+    QMenu* PopupMenu2;         // on the locker value: 衣柜续费, 会员退柜
+    QAction* N40;
+    QAction* N41;
+
+    QTabWidget* PageControl1;
+    ui::DBGrid* DBGrid1; // visits
+    ui::DBGrid* DBGrid2; // goods consumption
+    ui::DBGrid* DBGrid3; // payments
+    ui::DBGrid* DBGrid4; // reminders
+    ui::DBGrid* DBGrid5; // exchanged goods
+    ui::DBGrid* DBGrid6; // training summary
+    ui::DBGrid* DBGrid7; // training consumption
+    ui::DBGrid* DBGrid8; // leave
+    QMenu* PopupMenu1;   // on the visits grid
+    QAction* N42;
+    QPushButton* BitBtn5;  // 健身登记
+    QPushButton* BitBtn6;  // 增加消费
+    QPushButton* BitBtn19; // 会员退货
+    QPushButton* BitBtn7;  // 增加交费
+    QPushButton* BitBtn8;  // 打印
+    QPushButton* BitBtn9;  // 增加提醒
+    QPushButton* BitBtn10; // 删除提醒
+    QPushButton* BitBtn11; // 增加商品
+    QPushButton* BitBtn12; // 删除商品
+    QPushButton* BitBtn13; // 购买私教
+    QPushButton* BitBtn15; // 增加消费 (training)
+    QPushButton* BitBtn16; // 会员请假
+    QPushButton* BitBtn18; // 会员销假
+    QPushButton* BitBtn17; // 删除请假
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildValues(QWidget* box);
+    void buildTabs();
+    void showLookup(const Lookup& r);
+    void clearValues();
+    bool unattendedCheckIn(const Lookup& r);
+    void runAction(const QString& name);
+
     db::DataModule& m_dm;
     bool m_unattended = false;
+    TxzjsrForm* m_picker = nullptr;
+    ThyxxlrForm* m_entry = nullptr;
+    TphotoForm* m_photo = nullptr;
+    ThydjForm* m_checkin = nullptr;
+    QMap<QString, std::function<void()>> m_actions;
+    QMap<QString, QObject*> m_laterButtons;
 };
 
 } // namespace frontdesk

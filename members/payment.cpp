@@ -1,0 +1,220 @@
+#include "members/payment.h"
+
+#include "core/datetext.h"
+#include "core/errors.h"
+#include "db/datamodule.h"
+#include "db/statement.h"
+#include "settings/cardtypes.h"
+
+namespace members {
+namespace {
+
+const QString kReadMember = QStringLiteral(
+    "select [会员卡号],[会员姓名],[会员类型],[卡内余额],[有效次数],[开卡日期],[到期日期],[售价] from [会员信息] "
+    "where [会员卡号]=:hykh");
+const QString kTypePrice = QStringLiteral("select [售价] from [会员卡类型] where [类型名称]=:lxmc");
+// By 编号: the unique index on the name would otherwise hand the names back sorted.
+const QString kTypeNames = QStringLiteral("select [类型名称] from [会员卡类型] order by [编号]");
+const QString kJournal = QStringLiteral(
+    "insert into [会员充值] ([充值日期],[会员卡号],[会员姓名],[充值金额],[优惠金额],[充值说明],[操作员],[备注]) "
+    "values(:czrq,:hykh,:hyxm,:czje,:yhje,:czsm,:czy,:bz)");
+const QString kSetLevel = QStringLiteral(
+    "update [会员信息] set [会员类型]=:hylx,[有效天数]=:yxts,[有效次数]=:yxcs,[售价]=:sj where [会员卡号]=:hykh");
+const QString kSetExpiry = QStringLiteral("update [会员信息] set [到期日期]=:dqrq where [会员卡号]=:hykh");
+const QString kSetBalance = QStringLiteral("update [会员信息] set [卡内余额]=:knye where [会员卡号]=:hykh");
+const QString kClub = QStringLiteral("select [用户名称],[联系地址],[联系电话] from [用户信息]");
+
+const QString kCardPrefix = QStringLiteral("交费等级：");
+const QString kRechargeText = QStringLiteral("会员交费");
+
+QVariant money(core::Money m) { return QVariant::fromValue(m); }
+
+void journal(db::DataModule& dm, const PaymentMember& m, core::Money amount, core::Money bonus,
+             const QString& what, const QString& operatorName, const QString& remark, const QDateTime& now) {
+    dm.run(kJournal, {{QStringLiteral("czrq"), now},
+                      {QStringLiteral("hykh"), m.cardNo},
+                      {QStringLiteral("hyxm"), m.name},
+                      {QStringLiteral("czje"), money(amount)},
+                      {QStringLiteral("yhje"), money(bonus)},
+                      {QStringLiteral("czsm"), what},
+                      {QStringLiteral("czy"), operatorName},
+                      {QStringLiteral("bz"), remark.trimmed()}});
+}
+
+// A payment for a card nobody has would journal money against nothing: refuse it.
+void requireChanged(int rows) {
+    if (rows == 0) throw core::Error(QStringLiteral("会员卡号不存在！"));
+}
+
+} // namespace
+
+std::optional<PaymentMember> readMember(db::DataModule& dm, const QString& cardNo) {
+    db::Statement st(dm.mainADOC, kReadMember);
+    st.bind(QStringLiteral("hykh"), cardNo);
+    if (!st.next()) return std::nullopt;
+    PaymentMember m;
+    m.cardNo = st.value(0).toString();
+    m.name = st.value(1).toString();
+    m.type = st.value(2).toString();
+    m.balance = core::Money::fromYuan(st.value(3).toDouble());
+    m.remaining = st.value(4).toInt();
+    m.openingDate = core::parseDate(st.value(5).toString());
+    m.expiry = core::parseDate(st.value(6).toString());
+    m.currentPrice = core::Money::fromYuan(st.value(7).toDouble());
+    return m;
+}
+
+PaymentMember memberFromRow(const db::Dataset& row) {
+    PaymentMember m;
+    m.cardNo = row.text(QStringLiteral("会员卡号"));
+    m.name = row.text(QStringLiteral("会员姓名"));
+    m.type = row.text(QStringLiteral("会员类型"));
+    m.balance = row.money(QStringLiteral("卡内余额"));
+    m.remaining = static_cast<int>(row.integer(QStringLiteral("有效次数")));
+    m.openingDate = core::parseDate(row.text(QStringLiteral("开卡日期")));
+    m.expiry = core::parseDate(row.text(QStringLiteral("到期日期")));
+    m.currentPrice = row.money(QStringLiteral("售价"));
+    return m;
+}
+
+namespace {
+
+// The number before a label's unit word: "30.00元" -> "30.00", "5次" -> "5".
+QString beforeUnit(const QString& text, const QString& unit) {
+    const QString t = text.trimmed();
+    return t.endsWith(unit) ? t.left(t.size() - unit.size()).trimmed() : t;
+}
+
+} // namespace
+
+PaymentMember memberFromPanel(db::DataModule& dm, const QString& cardNo, const QString& name, const QString& type,
+                              const QString& balanceText, const QString& remainingText, const QString& openingText,
+                              const QString& expiryText) {
+    PaymentMember m;
+    m.cardNo = cardNo.trimmed();
+    m.name = name;
+    m.type = type;
+    core::Money::parse(beforeUnit(balanceText, QStringLiteral("元")), &m.balance);
+    m.remaining = beforeUnit(remainingText, QStringLiteral("次")).toInt();
+    m.openingDate = core::parseDate(openingText.trimmed());
+    m.expiry = core::parseDate(expiryText.trimmed());
+    m.currentPrice = currentTypePrice(dm, type);
+    return m;
+}
+
+core::Money currentTypePrice(db::DataModule& dm, const QString& typeName) {
+    return core::Money::fromYuan(db::scalar(dm.mainADOC, kTypePrice, {{QStringLiteral("lxmc"), typeName}}).toDouble());
+}
+
+QStringList cardTypeNames(db::DataModule& dm) {
+    db::Statement st(dm.mainADOC, kTypeNames);
+    QStringList names;
+    while (st.next()) names << st.value(0).toString();
+    return names;
+}
+
+QString visitsText(int visits) {
+    return visits == 0 ? QStringLiteral("不限次数") : QString::number(visits) + QStringLiteral("次");
+}
+
+CardProposal proposeCard(const PaymentMember& m, const settings::CardType& type, bool changeLevel,
+                         const QDate& today) {
+    CardProposal p;
+    p.visitsText = visitsText(type.visits);
+    const bool payDifference = !m.opened() || changeLevel;
+    if (!payDifference)
+        p.fee = type.price;
+    else if (type.name != m.type)
+        p.fee = type.price - m.currentPrice;
+    // else: the member's own level costs nothing more
+
+    if (type.days == 0) {
+        p.expiryText = QStringLiteral("不限天数");
+    } else if (!m.opened()) {
+        p.expiryText = QStringLiteral("开卡") + QString::number(type.days) + QStringLiteral("天后");
+    } else {
+        const QDate base = changeLevel ? m.openingDate : (m.expiry.isValid() ? m.expiry : today);
+        p.newExpiry = base.addDays(type.days);
+        p.expiryText = core::dateText(*p.newExpiry);
+    }
+    return p;
+}
+
+CardPaymentDone saveCardPayment(db::DataModule& dm, const CardPayment& p, const QString& operatorName,
+                                const QDateTime& now) {
+    db::Transaction tx(dm.mainADOC);
+    journal(dm, p.member, p.fee, core::Money(), kCardPrefix + p.typeName, operatorName, p.remark, now);
+    const std::optional<settings::CardType> type = settings::findCardType(dm, p.typeName);
+    if (!type) throw core::Error(QStringLiteral("会员类型不存在！"));
+    CardPaymentDone done;
+    done.typeName = type->name;
+    done.visits = type->visits;
+    done.proposal = proposeCard(p.member, *type, p.changeLevel, now.date());
+    requireChanged(dm.run(kSetLevel, {{QStringLiteral("hylx"), type->name},
+                                      {QStringLiteral("yxts"), type->days},
+                                      {QStringLiteral("yxcs"), type->visits},
+                                      {QStringLiteral("sj"), money(type->price)},
+                                      {QStringLiteral("hykh"), p.member.cardNo}}));
+    if (done.proposal.newExpiry)
+        dm.run(kSetExpiry, {{QStringLiteral("dqrq"), *done.proposal.newExpiry}, {QStringLiteral("hykh"), p.member.cardNo}});
+    tx.commit();
+    return done;
+}
+
+core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& operatorName, const QDateTime& now) {
+    const core::Money balance = balanceAfter(r);
+    db::Transaction tx(dm.mainADOC);
+    journal(dm, r.member, r.amount, r.bonus, kRechargeText, operatorName, r.remark, now);
+    requireChanged(dm.run(kSetBalance, {{QStringLiteral("knye"), money(balance)}, {QStringLiteral("hykh"), r.member.cardNo}}));
+    tx.commit();
+    return balance;
+}
+
+ClubInfo readClubInfo(db::DataModule& dm) {
+    db::Statement st(dm.mainADOC, kClub);
+    ClubInfo c;
+    if (st.next()) {
+        c.name = st.value(0).toString();
+        c.address = st.value(1).toString();
+        c.phone = st.value(2).toString();
+    }
+    return c;
+}
+
+namespace {
+
+// The lines every receipt shares: club, card, name, cashier, address, telephone.
+reports::Labels commonLines(const ClubInfo& club, const PaymentMember& m, const QString& operatorName) {
+    return {{QStringLiteral("QRLabel1"), club.name},
+            {QStringLiteral("QRLabel2"), QStringLiteral("会员卡号：") + m.cardNo},
+            {QStringLiteral("QRLabel3"), QStringLiteral("会员姓名：") + m.name},
+            {QStringLiteral("QRLabel9"), QStringLiteral("收 款 人：") + operatorName},
+            {QStringLiteral("QRLabel10"), QStringLiteral("地址：") + club.address},
+            {QStringLiteral("QRLabel11"), QStringLiteral("电话：") + club.phone}};
+}
+
+} // namespace
+
+reports::Labels cardReceiptLabels(const ClubInfo& club, const CardPayment& p, const CardPaymentDone& done,
+                                  const QString& operatorName, const QDateTime& now) {
+    reports::Labels l = commonLines(club, p.member, operatorName);
+    l.insert(QStringLiteral("QRLabel4"), QStringLiteral("会员类型：") + done.typeName);
+    l.insert(QStringLiteral("QRLabel5"), QStringLiteral("交费金额：") + p.fee.shortestText());
+    l.insert(QStringLiteral("QRLabel6"), QStringLiteral("到期日期：") + done.proposal.expiryText);
+    l.insert(QStringLiteral("QRLabel7"), QStringLiteral("累计次数：") + done.proposal.visitsText);
+    l.insert(QStringLiteral("QRLabel8"), QStringLiteral("交费时间：") + core::shortDateTimeText(now));
+    return l;
+}
+
+reports::Labels rechargeReceiptLabels(const ClubInfo& club, const Recharge& r, core::Money newBalance,
+                                      const QString& operatorName, const QDateTime& now) {
+    reports::Labels l = commonLines(club, r.member, operatorName);
+    l.insert(QStringLiteral("QRLabel4"), QStringLiteral("会员类型：") + r.member.type);
+    l.insert(QStringLiteral("QRLabel5"), QStringLiteral("充值金额：") + r.amount.shortestText());
+    l.insert(QStringLiteral("QRLabel6"), QStringLiteral("优惠金额：") + r.bonus.shortestText());
+    l.insert(QStringLiteral("QRLabel7"), QStringLiteral("卡内余额：") + newBalance.shortestText());
+    l.insert(QStringLiteral("QRLabel8"), QStringLiteral("充值时间：") + core::shortDateTimeText(now));
+    return l;
+}
+
+} // namespace members

@@ -1,0 +1,296 @@
+#include "core/session.h"
+#include "frontdesk/checkin.h"
+#include "frontdesk/memberpanel.h"
+#include "frontdesk/thydjform.h"
+#include "members/txzjsrform.h"
+#include "tests/frontdesk/club.h"
+#include "tests/support/fixture.h"
+#include "ui/dbgrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+
+using frontdesk::MemberPanel;
+
+class PanelTest : public testsupport::DataTest {
+protected:
+    PanelTest() {
+        panel.setCheckinForm(&checkin);
+        panel.setMemberPicker(&picker);
+        panel.FormCreate();
+        club::setReminderDays(conn(), 7, 3, 3);
+        club::addType(conn(), {QStringLiteral("月卡"), 0, 30});
+        club::addType(conn(), {QStringLiteral("十次卡"), 10});
+    }
+
+    // The receptionist types the card and presses Enter.
+    void swipe(const QString& card) {
+        panel.Edit1->setText(card);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(panel.Edit1, &press);
+    }
+    // The confirmation window answers with 确定 or 退出; its memo is kept.
+    void answerCheckin(bool ok) {
+        modals.on(QStringLiteral("ThydjForm"), [this, ok](QDialog& d) {
+            auto& f = static_cast<ThydjForm&>(d);
+            memo = f.Memo1->toPlainText();
+            photoShown = f.Image2->isVisibleTo(&f);
+            ok ? f.BitBtn1Click() : f.BitBtn2Click();
+            return f.result();
+        });
+    }
+    QStringList visitNumbers() {
+        QStringList out;
+        for (int r = 0; r < panel.DBGrid1->model()->rowCount(); ++r) out << panel.DBGrid1->cellText(r, 0);
+        return out;
+    }
+
+    MemberPanel panel{dm(), nullptr};
+    ThydjForm checkin;
+    TxzjsrForm picker{dm()};
+    QString memo;
+    bool photoShown = false;
+};
+
+TEST_F(PanelTest, SwipeFillsTheLabelsAndEmptiesTheBox) {
+    club::addMember(conn(), QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("月卡"),
+                    {{QStringLiteral("刷卡次数"), 4}, {QStringLiteral("到期日期"), QDate(2024, 5, 15)}});
+    swipe(QStringLiteral("  A001 "));
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(panel.Label25->text(), QStringLiteral("A001"));
+    EXPECT_EQ(panel.Label26->text(), QStringLiteral("张三"));
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("4次"));
+    EXPECT_EQ(panel.Label34->text(), QStringLiteral("2024-05-15"));
+    EXPECT_EQ(panel.Label43->text(), QStringLiteral("该会员快要到期，请即时续费。"));
+    EXPECT_TRUE(panel.Edit1->text().isEmpty());
+    EXPECT_EQ(panel.Label25->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(panel.Label27->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(panel.Label27->font().bold());
+
+    // An unknown card keeps what the panel showed; a blank box does nothing.
+    swipe(QStringLiteral("NOPE"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("会员卡号不存在！"));
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Warning);
+    EXPECT_TRUE(panel.Edit1->text().isEmpty());
+    EXPECT_EQ(panel.Label25->text(), QStringLiteral("A001"));
+    prompts.clear();
+    swipe(QStringLiteral("   "));
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(PanelTest, ExitWritesNothing) {
+    club::addMember(conn(), QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("十次卡"),
+                    {{QStringLiteral("有效次数"), 3}, {QStringLiteral("开卡日期"), QVariant()}});
+    swipe(QStringLiteral("A001"));
+    answerCheckin(false);
+    panel.BitBtn5Click();
+    EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("ThydjForm")});
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 0);
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数],[开卡日期] from [会员信息]")),
+              QStringList{QStringLiteral("0|3|<null>")});
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(panel.Label32->text(), QStringLiteral("3次"));
+}
+
+TEST_F(PanelTest, FirstCheckInActivatesTheCard) {
+    setNow(QDateTime(QDate(2024, 3, 1), QTime(9, 15, 30)));
+    club::addMember(conn(), QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("月卡"),
+                    {{QStringLiteral("开卡日期"), QVariant()}});
+    core::session().operatorName = QStringLiteral("小王");
+    swipe(QStringLiteral("A001"));
+    EXPECT_EQ(panel.Label43->text(), QStringLiteral("该会员还未开卡，首次登记时间为开卡时间。"));
+    answerCheckin(true);
+    // The gate for 健身登记: 小王 has the right.
+    dm().run(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能名称],[操作权限]) values('小王','健身登记',1)"));
+    panel.BitBtn5Click();
+    EXPECT_TRUE(memo.endsWith(QStringLiteral("该会员还未开卡，首次登记时间为开卡时间。")));
+    EXPECT_FALSE(photoShown);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("登记成功，欢迎光临！"));
+    EXPECT_EQ(rows(QStringLiteral("select [开卡日期],[到期日期],[刷卡次数] from [会员信息]")),
+              QStringList{QStringLiteral("2024-03-01 00:00:00|2024-03-31 00:00:00|1")});
+    EXPECT_EQ(rows(QStringLiteral("select [会员卡号],[会员姓名],[会员类型],[登记时间],[操作员] from [会员登记]")),
+              QStringList{QStringLiteral("A001|张三|月卡|2024-03-01 09:15:30|小王")});
+    EXPECT_EQ(panel.Label33->text(), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(panel.Label34->text(), QStringLiteral("2024-03-31"));
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("1次"));
+    EXPECT_EQ(visitNumbers(), QStringList{QStringLiteral("1")});
+
+    // A second check-in the same day counts again and leaves the dates alone.
+    setNow(QDateTime(QDate(2024, 3, 1), QTime(18, 0)));
+    answerCheckin(true);
+    panel.BitBtn5Click();
+    EXPECT_EQ(rows(QStringLiteral("select [开卡日期],[到期日期],[刷卡次数] from [会员信息]")),
+              QStringList{QStringLiteral("2024-03-01 00:00:00|2024-03-31 00:00:00|2")});
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 2);
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("2次"));
+    // The statistics tables are not touched by check-in.
+    EXPECT_EQ(count(QStringLiteral("会员来访汇总")), 0);
+}
+
+TEST_F(PanelTest, CountedCardUsesUpOneVisitAndRefusesAtZero) {
+    club::addMember(conn(), QStringLiteral("C1"), QStringLiteral("计次"), QStringLiteral("十次卡"),
+                    {{QStringLiteral("有效次数"), 1}});
+    swipe(QStringLiteral("C1"));
+    answerCheckin(true);
+    panel.BitBtn5Click();
+    EXPECT_EQ(panel.Label32->text(), QStringLiteral("0次"));
+    EXPECT_EQ(one(QStringLiteral("select [有效次数] from [会员信息]")).toInt(), 0);
+    EXPECT_TRUE(memo.contains(QStringLiteral("无提醒内容")));
+
+    // Refused: the window still shows the reminders with the refusal as the last line,
+    // and only after 确定 the refusal is shown; nothing is written.
+    answerCheckin(true);
+    prompts.clear();
+    panel.BitBtn5Click();
+    EXPECT_TRUE(memo.endsWith(QStringLiteral("该会员计次卡已经到期，不能登记！")));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("该会员计次卡已经到期，不能登记！")});
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 1);
+}
+
+TEST_F(PanelTest, CheckInNeedsAMemberAndTheRight) {
+    panel.BitBtn5Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("请首先选择会员！"));
+    core::session().operatorName = QStringLiteral("小李");
+    dm().run(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能名称],[操作权限]) values('小李','健身登记',0)"));
+    panel.BitBtn5Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("对不起，您无权进行健身登记操作！"));
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Error);
+    EXPECT_TRUE(modals.shown().empty());
+}
+
+TEST_F(PanelTest, UnattendedCheckInShowsNoWindowAndNoMessage) {
+    club::addMember(conn(), QStringLiteral("U1"), QStringLiteral("自助"), QStringLiteral("十次卡"),
+                    {{QStringLiteral("有效次数"), 2}, {QStringLiteral("刷卡次数"), 7}});
+    panel.setUnattended(true);
+    EXPECT_EQ(panel.Edit1->toolTip(), QStringLiteral("无人值守状态，会员刷卡后自动登记！"));
+    swipe(QStringLiteral("U1"));
+    EXPECT_TRUE(modals.shown().empty());
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 1);
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("8|1")});
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("8次"));
+    EXPECT_EQ(panel.Label32->text(), QStringLiteral("1次"));
+    EXPECT_EQ(visitNumbers(), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(panel.Edit1->text().isEmpty());
+
+    // A refusal is shown, the panel stays filled and the number stays in the box.
+    dm().run(QStringLiteral("update [会员信息] set [会员状态]='禁用'"));
+    swipe(QStringLiteral("U1"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("该会员的状态为不可用，不能登记！")});
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Warning);
+    EXPECT_EQ(panel.Edit1->text(), QStringLiteral("U1"));
+    EXPECT_EQ(panel.Label28->text(), QStringLiteral("禁用"));
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 1);
+}
+
+TEST_F(PanelTest, VisitsNewestFirstAndTakingOneBack) {
+    club::addMember(conn(), QStringLiteral("V1"), QStringLiteral("五次"), QStringLiteral("十次卡"),
+                    {{QStringLiteral("刷卡次数"), 5}, {QStringLiteral("有效次数"), 5}});
+    for (int d = 1; d <= 5; ++d)
+        club::addVisit(conn(), QStringLiteral("V1"), QDateTime(QDate(2024, 5, 6 - d + 1), QTime(8 + d, 0)));
+    // Inserted newest day first: the numbering follows the time, not the insertion.
+    swipe(QStringLiteral("V1"));
+    EXPECT_EQ(visitNumbers(), (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                                           QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(panel.DBGrid1->cellText(0, 1), QStringLiteral("2024-05-06 09:00:00"));
+    EXPECT_EQ(panel.DBGrid1->cellText(4, 1), QStringLiteral("2024-05-02 13:00:00"));
+    EXPECT_TRUE(panel.DBGrid1->isColumnHidden(3));
+    EXPECT_EQ(panel.DBGrid1->columnWidth(0), 45);
+    EXPECT_EQ(panel.DBGrid1->columnWidth(1), 135);
+
+    // 删除登记 on the visit numbered 3.
+    dm().ADODS_tmphydj.setRecNo(2);
+    const QString taken = dm().ADODS_tmphydj.text(QStringLiteral("登记时间"));
+    panel.N42Click();
+    EXPECT_EQ(visitNumbers(),
+              (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from [会员登记] where [登记时间]=:t"), {{QStringLiteral("t"), taken}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("4|6")});
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("4次"));
+    EXPECT_EQ(panel.Label32->text(), QStringLiteral("6次"));
+    EXPECT_EQ(panel.DBGrid1->columnWidth(1), 135);
+}
+
+TEST_F(PanelTest, ClearingLeavesEmptyGridsWithTheirColumns) {
+    club::addMember(conn(), QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("月卡"),
+                    {{QStringLiteral("会员生日"), QStringLiteral("05-11")}});
+    club::addVisit(conn(), QStringLiteral("A001"), QDateTime(QDate(2024, 5, 9), QTime(9, 0)));
+    club::addLeave(conn(), QStringLiteral("A001"), QDate(2024, 6, 1), QDate(2024, 6, 3));
+    dm().run(QStringLiteral("insert into [会员充值] ([充值日期],[会员卡号],[充值金额]) values('2024-05-01 10:00:00','A001',300)"));
+    swipe(QStringLiteral("A001"));
+    EXPECT_EQ(panel.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(panel.DBGrid3->model()->rowCount(), 1);
+    EXPECT_EQ(panel.DBGrid4->model()->rowCount(), 1); // the birthday tomorrow
+    EXPECT_EQ(panel.DBGrid8->model()->rowCount(), 1);
+
+    panel.Edit1->setText(QStringLiteral("half typed"));
+    panel.BitBtn4Click();
+    EXPECT_TRUE(panel.Edit1->text().isEmpty());
+    for (int n = 25; n <= 43; ++n) EXPECT_TRUE(panel.valueLabel(n)->text().isEmpty()) << n;
+    const int columns[8] = {4, 8, 6, 3, 7, 2, 5, 6};
+    ui::DBGrid* grids[8] = {panel.DBGrid1, panel.DBGrid2, panel.DBGrid3, panel.DBGrid4,
+                            panel.DBGrid5, panel.DBGrid6, panel.DBGrid7, panel.DBGrid8};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(grids[i]->model()->rowCount(), 0) << i + 1;
+        EXPECT_EQ(grids[i]->model()->columnCount(), columns[i]) << i + 1;
+    }
+    EXPECT_EQ(panel.DBGrid3->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("充值日期"));
+    EXPECT_EQ(panel.DBGrid3->columnWidth(5), 260);
+    EXPECT_TRUE(panel.DBGrid8->isColumnHidden(0));
+    EXPECT_EQ(count(QStringLiteral("临时会员登记")), 0);
+    EXPECT_EQ(count(QStringLiteral("会员提醒")), 0);
+    // Nothing to take back now.
+    panel.N42Click();
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 1);
+}
+
+TEST_F(PanelTest, RemindersTab) {
+    club::setReminderDays(conn(), 7, 3, 7);
+    club::addMember(conn(), QStringLiteral("R1"), QStringLiteral("提醒"), QStringLiteral("月卡"),
+                    {{QStringLiteral("会员生日"), QStringLiteral("05-13")},
+                     {QStringLiteral("到期日期"), QDate(2024, 5, 1)},
+                     {QStringLiteral("衣柜编号"), QStringLiteral("G1")}});
+    club::addRental(conn(), QStringLiteral("R1"), QStringLiteral("G1"), QDate(2024, 5, 12));
+    club::addEvent(conn(), QStringLiteral("R1"), 1, QStringLiteral("每天"), QStringLiteral("带毛巾"));
+    club::addEvent(conn(), QStringLiteral("R1"), 0, QStringLiteral("2024-05-11 09:00:00"), QStringLiteral("明天"));
+    club::addEvent(conn(), QStringLiteral("R1"), 3, QStringLiteral("05-10"), QStringLiteral("纪念日"));
+    club::addMember(conn(), QStringLiteral("R2"), QStringLiteral("禁用"), QStringLiteral("月卡"),
+                    {{QStringLiteral("会员生日"), QStringLiteral("05-09")},
+                     {QStringLiteral("会员状态"), QStringLiteral("禁用")},
+                     {QStringLiteral("到期日期"), QDate(2024, 5, 1)}});
+    swipe(QStringLiteral("R1"));
+    EXPECT_EQ(rows(QStringLiteral("select * from [会员提醒]")),
+              (QStringList{QStringLiteral("生日提醒|05-13|会员生日提醒"), QStringLiteral("会员到期提醒|2024-05-01|会员到期提醒"),
+                           QStringLiteral("衣柜到期提醒|2024-05-12|衣柜到期提醒"), QStringLiteral("每天提醒|每天|带毛巾"),
+                           QStringLiteral("每年提醒|05-10|纪念日")}));
+    // A birthday yesterday and an expired cancelled card give nothing.
+    swipe(QStringLiteral("R2"));
+    EXPECT_EQ(count(QStringLiteral("会员提醒")), 0);
+}
+
+TEST_F(PanelTest, BrowsingLoadsTheMemberWithoutCheckingIn) {
+    club::addMember(conn(), QStringLiteral("B1"), QStringLiteral("浏览"), QStringLiteral("月卡"));
+    club::addMember(conn(), QStringLiteral("B2"), QStringLiteral("O'Brien"), QStringLiteral("月卡"),
+                    {{QStringLiteral("会员状态"), QStringLiteral("禁用")}});
+    panel.setUnattended(true);
+    modals.on(QStringLiteral("TxzjsrForm"), [](QDialog& d) {
+        auto& f = static_cast<TxzjsrForm&>(d);
+        EXPECT_EQ(f.mode(), TxzjsrForm::FrontDesk);
+        EXPECT_EQ(f.DBGrid1->model()->rowCount(), 2); // cancelled members too
+        f.Edit1->setText(QStringLiteral("o'b"));
+        EXPECT_EQ(f.DBGrid1->model()->rowCount(), 1);
+        f.BitBtn1Click();
+        return f.result();
+    });
+    panel.BitBtn1Click();
+    EXPECT_EQ(panel.Label25->text(), QStringLiteral("B2"));
+    EXPECT_EQ(panel.Label26->text(), QStringLiteral("O'Brien"));
+    EXPECT_TRUE(panel.Edit1->text().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 0);
+    EXPECT_TRUE(prompts.shown().empty());
+}

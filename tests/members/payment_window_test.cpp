@@ -1,0 +1,190 @@
+#include "members/thyczform.h"
+#include "members/thyjfform.h"
+#include "members/txzjsrform.h"
+#include "reports/tvornpreview.h"
+#include "tests/members/payment_fixture.h"
+#include "ui/edits.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+class PaymentWindow : public paymenttest::Club {
+protected:
+    PaymentWindow() : pay(dm()) {
+        addMember(QStringLiteral("A1"), QStringLiteral("王五"), QStringLiteral("月卡"), {2024, 1, 31}, {2024, 3, 1}, 30, 0,
+                  100);
+        pay.setPanelUpdate([this](const ThyjfForm::PanelUpdate& u) { panel.push_back(u); });
+    }
+
+    // The next preview: what its first page says, and whether `view` was open meanwhile.
+    void expectReceipt(db::Dataset* view = nullptr) {
+        modals.on(QStringLiteral("TVornPreview"), [this, view](QDialog& d) {
+            auto& p = static_cast<reports::TVornPreview&>(d);
+            printed = p.layout().name;
+            receipt = p.pages().texts(1);
+            viewOpenDuringPreview = view && view->isOpen();
+            return 0;
+        });
+    }
+
+    void frontDeskOpening() {
+        pay.prepareFrontDesk(members::memberFromPanel(dm(), QStringLiteral("A1"), QStringLiteral("王五"),
+                                                      QStringLiteral("月卡"), QStringLiteral("30.00元"),
+                                                      QStringLiteral("0次"), QStringLiteral("2024-01-31"),
+                                                      QStringLiteral("2024-03-01")));
+    }
+
+    ThyjfForm pay;
+    std::vector<ThyjfForm::PanelUpdate> panel;
+    QString printed;
+    QStringList receipt;
+    bool viewOpenDuringPreview = true;
+};
+
+} // namespace
+
+TEST_F(PaymentWindow, FrontDeskLevelChangeSavesPrintsAndUpdatesThePanel) {
+    frontDeskOpening();
+    EXPECT_EQ(pay.PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(pay.Panel1->isHidden());
+    EXPECT_TRUE(pay.SpeedButton2->isHidden());
+    EXPECT_EQ(pay.Label19->text(), QStringLiteral("30.00元"));
+    ASSERT_EQ(pay.ComboBox1->count(), 4);
+    EXPECT_EQ(pay.ComboBox1->itemText(3), QStringLiteral("年卡")); // table order, not sorted by name
+    EXPECT_EQ(pay.ComboBox1->currentText(), QStringLiteral("月卡"));
+    // Renewal of its own type: from the old expiry, full price.
+    EXPECT_EQ(pay.Label22->text(), QStringLiteral("2024-03-31"));
+    EXPECT_EQ(pay.Label23->text(), QStringLiteral("不限次数"));
+    EXPECT_EQ(pay.CurrencyEdit1->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(pay.CurrencyEdit5->text(), QStringLiteral("30.00"));
+
+    pay.CheckBox1->setChecked(true);
+    pay.CheckBox1Click();
+    EXPECT_EQ(pay.Label22->text(), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(pay.CurrencyEdit1->text(), QStringLiteral("0.00"));
+    pay.ComboBox1->setCurrentIndex(pay.ComboBox1->findText(QStringLiteral("季卡")));
+    EXPECT_EQ(pay.Label22->text(), QStringLiteral("2024-04-30"));
+    EXPECT_EQ(pay.CurrencyEdit1->text(), QStringLiteral("170.00"));
+    pay.Edit2->setText(QStringLiteral("升级"));
+
+    expectReceipt(&dm().ADOQ_hyczjl);
+    pay.BitBtn1Click();
+    EXPECT_EQ(pay.result(), QDialog::Accepted);
+    EXPECT_EQ(printed, QStringLiteral("ThyczdjreportForm"));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("会员类型：季卡")));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("交费金额：170")));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("到期日期：2024-04-30")));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("交费时间：24-05-10 10:00")));
+
+    ASSERT_EQ(panel.size(), 1u);
+    EXPECT_EQ(panel[0].type.value_or(QString()), QStringLiteral("季卡"));
+    EXPECT_EQ(panel[0].remaining.value_or(QString()), QStringLiteral("0次"));
+    EXPECT_EQ(panel[0].expiry.value_or(QString()), QStringLiteral("2024-04-30"));
+    EXPECT_FALSE(panel[0].balance.has_value());
+    // The payments tab comes back once the preview is closed, with the new row.
+    EXPECT_FALSE(viewOpenDuringPreview);
+    ASSERT_TRUE(dm().ADOQ_hyczjl.isOpen());
+    EXPECT_EQ(dm().ADOQ_hyczjl.recordCount(), 1);
+    EXPECT_EQ(dm().ADOQ_hyczjl.text(QStringLiteral("充值说明")), QStringLiteral("交费等级：季卡"));
+    EXPECT_EQ(dm().ADOQ_hyczjl.text(QStringLiteral("备注")), QStringLiteral("升级"));
+
+    // The tick stays as this opening left it; the remark does not.
+    frontDeskOpening();
+    EXPECT_TRUE(pay.CheckBox1->isChecked());
+    EXPECT_TRUE(pay.Edit2->text().isEmpty());
+}
+
+TEST_F(PaymentWindow, FromTheStatisticsAMemberIsPickedRechargedAndTheListReloaded) {
+    addMember(QStringLiteral("B2"), QStringLiteral("赵六"), QStringLiteral("次卡"), {2024, 2, 1}, {}, 30, 8, 150);
+    addPayment(QStringLiteral("2024-05-10 09:00:00"), QStringLiteral("A1"), QStringLiteral("王五"), 100, 0,
+               QStringLiteral("交费等级：月卡"));
+    ThyczForm stats(dm());
+    TxzjsrForm picker(dm());
+    pay.setPicker(&picker);
+    stats.setPaymentWindow(&pay);
+    stats.prepare();
+    ASSERT_EQ(dm().ADOQ_hycz.recordCount(), 1);
+
+    modals.on(QStringLiteral("ThyjfForm"), [&](QDialog&) {
+        EXPECT_FALSE(pay.SpeedButton2->isHidden());
+        EXPECT_TRUE(pay.Edit1->text().isEmpty());
+        EXPECT_EQ(pay.ComboBox1->currentIndex(), -1);
+        pay.BitBtn1Click(); // nobody picked yet
+        EXPECT_EQ(prompts.lastText(), QStringLiteral("请选择会员！"));
+        EXPECT_EQ(prompts.lastIcon(), ui::Icon::Warning);
+
+        modals.on(QStringLiteral("TxzjsrForm"), [&](QDialog&) {
+            picker.Edit1->setText(QStringLiteral("赵"));
+            picker.BitBtn1Click();
+            return picker.result();
+        });
+        pay.SpeedButton2Click();
+        EXPECT_EQ(pay.Edit1->text(), QStringLiteral("B2"));
+        EXPECT_EQ(pay.Label17->text(), QStringLiteral("赵六"));
+        EXPECT_EQ(pay.Label20->text(), QStringLiteral("8次"));
+        EXPECT_EQ(pay.ComboBox1->currentText(), QStringLiteral("次卡"));
+        EXPECT_EQ(pay.Label22->text(), QStringLiteral("不限天数"));
+
+        pay.PageControl1->setCurrentWidget(pay.TabSheet2);
+        pay.CurrencyEdit2->setText(QStringLiteral("100"));
+        pay.CurrencyEdit3->setText(QStringLiteral("20"));
+        EXPECT_EQ(pay.CurrencyEdit4->text(), QStringLiteral("100.00"));
+        EXPECT_EQ(pay.CurrencyEdit5->text(), QStringLiteral("150.00"));
+        expectReceipt(&dm().ADOQ_hycz);
+        pay.BitBtn1Click();
+        return pay.result();
+    });
+    stats.SpeedButton2Click();
+
+    EXPECT_EQ(memberRow(QStringLiteral("B2")).section(QLatin1Char('|'), 6), QStringLiteral("150"));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("会员类型：次卡")));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("充值金额：100")));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("优惠金额：20")));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("卡内余额：150")));
+    EXPECT_TRUE(panel.empty()); // the front desk is not told
+    // The list let go of its rows while writing and comes back afterwards, newest first.
+    EXPECT_FALSE(viewOpenDuringPreview);
+    ASSERT_EQ(dm().ADOQ_hycz.recordCount(), 2);
+    EXPECT_EQ(dm().ADOQ_hycz.text(QStringLiteral("会员卡号")), QStringLiteral("B2"));
+}
+
+TEST_F(PaymentWindow, TheExplanationOpensAndAnyClickOnItClosesIt) {
+    frontDeskOpening();
+    pay.resize(pay.size());
+    for (QLabel* line : {pay.Label24, pay.Label25, pay.Label26, pay.Label27, static_cast<QLabel*>(nullptr)}) {
+        pay.SpeedButton1Click();
+        ASSERT_FALSE(pay.Panel1->isHidden());
+        QWidget* target = line ? static_cast<QWidget*>(line) : pay.Panel1;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        EXPECT_TRUE(pay.Panel1->isHidden());
+    }
+    EXPECT_TRUE(pay.Label24->text().startsWith(QStringLiteral("如果选中该功能")));
+    pay.SpeedButton1Click();
+    pay.SpeedButton1Click(); // the button hides it again
+    EXPECT_TRUE(pay.Panel1->isHidden());
+}
+
+TEST_F(PaymentWindow, AFailedSaveShowsTheEngineMessageAndPrintsNothing) {
+    frontDeskOpening();
+    pay.PageControl1->setCurrentWidget(pay.TabSheet2);
+    pay.CurrencyEdit2->setText(QStringLiteral("100"));
+    failMemberUpdates();
+    pay.BitBtn1Click();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("磁盘已满")));
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Error);
+    EXPECT_TRUE(modals.shown().isEmpty());
+    EXPECT_NE(pay.result(), QDialog::Accepted);
+    EXPECT_TRUE(panel.empty());
+    EXPECT_EQ(count(QStringLiteral("会员充值")), 0);
+}
