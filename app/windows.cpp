@@ -20,6 +20,9 @@
 #include "settings/tklxszform.h"
 #include "ui/modal.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     // Creation order: login, main window, management windows, about box, introduction,
     // entry and sign-in dialogs, pickers and reports. Each creation handler runs here.
@@ -68,6 +71,10 @@ void Windows::wireCommands(TtolvaDMForm&) {
     TmainForm* main = mainForm;
     LoginForm->setSignedIn([main](const QString& op, const QString& club) {
         main->showSignedIn(op, club);
+        // Without a window manager a maximise request is ignored: start at the screen's
+        // working area so the panel gets the whole desk either way.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            main->setGeometry(screen->availableGeometry());
         main->showMaximized();
     });
     main->setCloseProgram([this] { LoginForm->close(); });
