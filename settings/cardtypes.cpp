@@ -18,6 +18,7 @@ const QString kInsert = QStringLiteral(
 const QString kUpdate = QStringLiteral(
     "update [会员卡类型] set [类型编号]=:lxbh,[类型名称]=:lxmc,[有效次数]=:yxcs,[有效天数]=:yxts,[售价]=:sj,"
     "[折扣率]=:zkl,[是否有时间段]=:sjd,[时间段类型]=:sjdlx,[时间1]=:sj1,[时间2]=:sj2,[时间3]=:sj3 where [编号]=:bh");
+const QString kStoredNames = QStringLiteral("select [类型编号],[类型名称] from [会员卡类型] where [编号]=:bh");
 const QString kInUse = QStringLiteral("select * from [会员信息] where [会员类型]=:hylx");
 const QString kDelete = QStringLiteral("delete from [会员卡类型] where [编号]=:bh");
 
@@ -45,7 +46,21 @@ double number(const QString& text, double empty) {
     return v;
 }
 
+QString timeOfDay(const QString& text) {
+    if (!isTimeOfDay(text)) throw core::Error(notATime(text));
+    return text;
+}
+
 } // namespace
+
+bool isTimeOfDay(const QString& text) {
+    if (text.size() != 5 || text.at(2) != QLatin1Char(':')) return false;
+    for (int i : {0, 1, 3, 4})
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9')) return false;
+    return text.left(2).toInt() <= 23 && text.mid(3).toInt() <= 59;
+}
+
+QString notATime(const QString& text) { return QStringLiteral("“%1”不是有效的时间！").arg(text); }
 
 std::optional<CardType> findCardType(db::DataModule& dm, const QString& name) {
     db::Statement st(dm.mainADOC, kFindByName);
@@ -120,9 +135,10 @@ CardType storedValues(const CardTypeEntry& e) {
     // Without "使用时段" the row says kind 0 with empty times, whatever else was ticked.
     t.hasSlot = e.useSlot;
     if (e.useSlot && !e.weekly) {
+        // Check-in compares these as "hh:nn" texts, so nothing else may be stored.
         t.slotKind = kDailySlot;
-        t.time1 = e.from;
-        t.time2 = e.to;
+        t.time1 = timeOfDay(e.from);
+        t.time2 = timeOfDay(e.to);
     } else if (e.useSlot) {
         t.slotKind = kWeekdaySlot;
         t.time3 = weekdayMask(e.weekdays);
@@ -131,9 +147,20 @@ CardType storedValues(const CardTypeEntry& e) {
 }
 
 CardTypeProblem saveCardType(db::DataModule& dm, const CardTypeEntry& e, bool adding, long long id) {
+    db::Transaction tx(dm.mainADOC);
     const CardTypeProblem p = checkCardType(dm, e, adding);
     if (p != CardTypeProblem::None) return p;
-    const CardType t = storedValues(e);
+    CardType t = storedValues(e);
+    if (!adding) {
+        // Members refer to a type by its name: a stored type keeps its code and name
+        // whatever the boxes hold.
+        db::Statement st(dm.mainADOC, kStoredNames);
+        st.bind(QStringLiteral("bh"), id);
+        if (st.next()) {
+            t.code = st.value(0).toString();
+            t.name = st.value(1).toString();
+        }
+    }
     QVariantMap params{{QStringLiteral("lxbh"), t.code},
                        {QStringLiteral("lxmc"), t.name},
                        {QStringLiteral("yxcs"), t.visits},
@@ -145,7 +172,6 @@ CardTypeProblem saveCardType(db::DataModule& dm, const CardTypeEntry& e, bool ad
                        {QStringLiteral("sj1"), t.time1},
                        {QStringLiteral("sj2"), t.time2},
                        {QStringLiteral("sj3"), t.time3}};
-    db::Transaction tx(dm.mainADOC);
     if (adding) {
         dm.run(kInsert, params);
     } else {

@@ -60,12 +60,18 @@ enum class CardTypeProblem { None, EmptyCode, EmptyName, CodeExists, NameExists 
 CardTypeProblem checkCardType(db::DataModule& dm, const CardTypeEntry& e, bool adding);
 QString problemText(CardTypeProblem p);
 
+// "hh:nn" with hours 00–23 and minutes 00–59.
+bool isTimeOfDay(const QString& text);
+// The refusal of a time box that holds no time of day.
+QString notATime(const QString& text);
+
 // The values stored for an entry. Throws core::Error when a number box holds text
-// that is not a number (a lone "." for instance); nothing is written then.
+// that is not a number (a lone "." for instance), or when a daily window is chosen and
+// a time box holds no time of day; nothing is written then.
 CardType storedValues(const CardTypeEntry& e);
 
 // Inserts (adding) or updates the row `id`, in one transaction. Runs the checks first
-// and writes nothing when one fails.
+// and writes nothing when one fails. An update keeps the row's stored code and name.
 CardTypeProblem saveCardType(db::DataModule& dm, const CardTypeEntry& e, bool adding, long long id = 0);
 
 // A type is in use while any member, of any status, carries its name.

@@ -57,10 +57,13 @@ void ThydjszForm::layoutGrid() {
 }
 
 void ThydjszForm::runEntry() {
-    ui::showModal(*m_entry);
-    // The entry window closes the list before it writes; it comes back either way.
-    m_dm.ADODS_hyklx.reopen();
-    layoutGrid();
+    const int result = ui::showModal(*m_entry);
+    // The entry window closes the list before it writes. A cancelled entry that left
+    // the list open keeps its current row.
+    if (result == QDialog::Accepted || !m_dm.ADODS_hyklx.isOpen()) {
+        m_dm.ADODS_hyklx.reopen();
+        layoutGrid();
+    }
 }
 
 void ThydjszForm::SpeedButton1Click() {

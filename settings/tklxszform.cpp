@@ -65,8 +65,13 @@ TklxszForm::TklxszForm(db::DataModule& dm) : m_dm(dm) {
     kinds->addStretch(1);
     g->addLayout(kinds, 4, 0, 1, 4);
 
-    // The daily window and the weekdays share one place; one of them is shown.
+    // The daily window and the weekdays share one place under the kind: one of them is
+    // shown, the other takes no room.
+    auto* restriction = new QVBoxLayout;
+    restriction->setContentsMargins(20, 4, 0, 0);
+    restriction->setSpacing(6);
     auto* daily = new QHBoxLayout;
+    daily->setSpacing(6);
     Label8 = new QLabel(QStringLiteral("每天从"), GroupBox1);
     Label8->setObjectName(QStringLiteral("Label8"));
     MaskEdit1 = ui::make<ui::TimeEdit>(GroupBox1, "MaskEdit1");
@@ -80,29 +85,30 @@ TklxszForm::TklxszForm(db::DataModule& dm) : m_dm(dm) {
     daily->addWidget(Label9);
     daily->addWidget(MaskEdit2);
     daily->addStretch(1);
-    g->addLayout(daily, 5, 0, 1, 4);
+    restriction->addLayout(daily);
     Label10 = new QLabel(QStringLiteral("每天的这个时间段该类型的会员可以使用"), GroupBox1);
     Label10->setObjectName(QStringLiteral("Label10"));
-    g->addWidget(Label10, 6, 0, 1, 4);
+    restriction->addWidget(Label10);
 
     const QString days[7] = {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
                              QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
                              QStringLiteral("星期日")};
     QCheckBox** boxes[7] = {&CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8};
-    auto* week1 = new QHBoxLayout;
-    auto* week2 = new QHBoxLayout;
+    // Monday to Friday on the first line, Saturday and Sunday under Monday and Tuesday.
+    auto* week = new QGridLayout;
+    week->setHorizontalSpacing(12);
     for (int i = 0; i < 7; ++i) {
         *boxes[i] = new QCheckBox(days[i], GroupBox1);
         (*boxes[i])->setObjectName(QStringLiteral("CheckBox%1").arg(i + 2));
-        (i < 5 ? week1 : week2)->addWidget(*boxes[i]);
+        week->addWidget(*boxes[i], i / 5, i % 5);
     }
-    week1->addStretch(1);
-    week2->addStretch(1);
-    g->addLayout(week1, 7, 0, 1, 4);
-    g->addLayout(week2, 8, 0, 1, 4);
+    week->setColumnStretch(5, 1);
+    restriction->addLayout(week);
     Label11 = new QLabel(QStringLiteral("每周的这些天该类型的会员可以使用"), GroupBox1);
     Label11->setObjectName(QStringLiteral("Label11"));
-    g->addWidget(Label11, 9, 0, 1, 4);
+    restriction->addWidget(Label11);
+    g->addLayout(restriction, 5, 0, 1, 4);
+    g->setRowStretch(6, 1);
 
     BitBtn1 = ui::make<QPushButton>(this, "BitBtn1");
     BitBtn1->setText(QStringLiteral("确定"));
@@ -111,7 +117,7 @@ TklxszForm::TklxszForm(db::DataModule& dm) : m_dm(dm) {
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
     outer->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
-    setFixedSize(470, 380);
+    setFixedSize(470, 330);
 
     ui::enterMovesFocus(this);
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
@@ -242,7 +248,17 @@ void TklxszForm::BitBtn1Click() {
                 ->setFocus();
             return;
         }
-        settings::storedValues(e); // a box that is no number stops here, before anything changes
+        // A box that holds no number or no time stops here, before anything changes.
+        if (e.useSlot && !e.weekly) {
+            for (ui::TimeEdit* box : {MaskEdit1, MaskEdit2}) {
+                if (!settings::isTimeOfDay(box->text())) {
+                    ui::error(settings::notATime(box->text()));
+                    box->setFocus();
+                    return;
+                }
+            }
+        }
+        settings::storedValues(e);
         m_dm.ADODS_hyklx.close();
         settings::saveCardType(m_dm, e, m_adding, m_id);
         accept();
