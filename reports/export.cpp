@@ -4,8 +4,11 @@
 #include "core/errors.h"
 #include "core/money.h"
 #include "db/dataset.h"
+#include "db/schema.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSaveFile>
 #include <xlsxwriter.h>
 
@@ -104,6 +107,12 @@ void writeXlsx(const RowSource& rows, const std::vector<ExportColumn>& columns, 
                 break;
             }
             case FieldKind::Text:
+                // A counted or summed value under a text title is still a number.
+                if (v.userType() == QMetaType::Double || v.userType() == QMetaType::LongLong ||
+                    v.userType() == QMetaType::Int) {
+                    ok = true;
+                    worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
+                }
                 break;
             }
             if (!ok) worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(), nullptr);
@@ -151,6 +160,41 @@ std::vector<ExportColumn> exportColumnsOf(const ReportLayout& layout) {
     for (const Column& c : layout.columns)
         out.push_back({c.field, c.caption.simplified().remove(QLatin1Char(' ')), c.kind});
     return out;
+}
+
+FieldKind fieldKindOf(const QString& column) {
+    static const QHash<QString, FieldKind> kinds = [] {
+        QHash<QString, FieldKind> out;
+        QSet<QString> mixed;
+        for (const db::schema::Table& t : db::schema::tables())
+            for (const db::schema::Column& c : t.columns) {
+                FieldKind k = FieldKind::Text;
+                switch (c.type) {
+                case db::schema::Type::Money:
+                    k = FieldKind::Money;
+                    break;
+                case db::schema::Type::DateTime:
+                    k = FieldKind::DateTime;
+                    break;
+                case db::schema::Type::Integer:
+                case db::schema::Type::Number:
+                case db::schema::Type::AutoNumber:
+                case db::schema::Type::RowNumber:
+                    k = FieldKind::Number;
+                    break;
+                case db::schema::Type::Text:
+                case db::schema::Type::YesNo:
+                    break;
+                }
+                const QString name = QString::fromUtf8(c.name);
+                if (out.contains(name) && out.value(name) != k) mixed.insert(name);
+                out.insert(name, k);
+            }
+        for (const QString& name : mixed)
+            out.insert(name, FieldKind::Text);
+        return out;
+    }();
+    return kinds.value(column, FieldKind::Text);
 }
 
 QString exportFileFilter() {

@@ -28,6 +28,11 @@ void exportRows(const db::Dataset& ds, const std::vector<ExportColumn>& columns,
 // The columns of a report layout, to export what it prints.
 std::vector<ExportColumn> exportColumnsOf(const ReportLayout& layout);
 
+// The kind of a column by its name as the database's tables type it: money, date-time,
+// number; Text for a name they do not know or type differently. A list window without a
+// report builds its export columns from its grid's visible columns with it.
+FieldKind fieldKindOf(const QString& column);
+
 // The file chooser's filter for an export.
 QString exportFileFilter();
 

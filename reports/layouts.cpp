@@ -4,6 +4,7 @@
 #include "core/datetext.h"
 #include "core/errors.h"
 
+#include <QHash>
 #include <functional>
 #include <utility>
 
@@ -103,6 +104,36 @@ const std::vector<Entry>& entries() {
 
 QString printTimeLine(const QString& caption) {
     return caption + core::dateTimeText(core::now());
+}
+
+Labels criteriaLabels(const QString& criteria, const QString& timeCaption) {
+    return {{QStringLiteral("QRLabel2"), criteria}, {QStringLiteral("QRLabel3"), printTimeLine(timeCaption)}};
+}
+
+Labels periodLabels(const QString& windowClass, const QString& from, const QString& to) {
+    struct Form {
+        const char* criteria;
+        const char* between;
+        const char* time;
+    };
+    static const Form statistics{"统计日期：", "至", "打印时间："};
+    static const Form query{"查询日期：", "至", "打印时间："};
+    static const Form purchase{"查询日期：", " 至 ", "打印日期："};
+    static const QHash<QString, const Form*> forms = {
+        {QStringLiteral("ThylfmxreportForm"), &statistics},  {QStringLiteral("ThylfhzreportForm"), &statistics},
+        {QStringLiteral("TdhsptjreportForm"), &statistics},  {QStringLiteral("ThjgwyjmxreportForm"), &statistics},
+        {QStringLiteral("ThjgwyjphreportForm"), &statistics}, {QStringLiteral("ThyxftjreportForm"), &query},
+        {QStringLiteral("TspxshzreportForm"), &query},       {QStringLiteral("TspxsmxreportForm"), &query},
+        {QStringLiteral("TspcgmxreportForm"), &purchase},    {QStringLiteral("TspcghzreportForm"), &purchase},
+    };
+    const Form* f = forms.value(windowClass);
+    if (!f) throw core::Error(QStringLiteral("这个报表没有日期范围的条件行：") + windowClass);
+    return criteriaLabels(QString::fromUtf8(f->criteria) + from + QString::fromUtf8(f->between) + to,
+                          QString::fromUtf8(f->time));
+}
+
+QString recentVisitCriteria(int days) {
+    return QStringLiteral("最后一次来访超过%1天的会员").arg(days);
 }
 
 QStringList reportNames() {

@@ -12,6 +12,17 @@ namespace reports {
 // "打印时间：" followed by the current moment, "yyyy-mm-dd hh:nn:ss".
 QString printTimeLine(const QString& caption = QStringLiteral("打印时间："));
 
+// The criteria line (QRLabel2) and the print-time line (QRLabel3) of a report.
+// From the business report the three statistics reports get "统计日期：" + period text.
+Labels criteriaLabels(const QString& criteria, const QString& timeCaption = QStringLiteral("打印时间："));
+// The two lines of a report printed for the dates from..to (the texts of the window's
+// date fields as displayed), in that report's own form: "统计日期：" from "至" to, or
+// "查询日期：" ..., the purchase reports with " 至 " and "打印日期：". Throws core::Error
+// for a report that is not printed for a date range by its statistics window.
+Labels periodLabels(const QString& windowClass, const QString& from, const QString& to);
+// The criteria line of the recent-visit report: members not seen for more than `days`.
+QString recentVisitCriteria(int days);
+
 // Every report by its window class, in the order of the catalogue.
 QStringList reportNames();
 // A report by its window class; throws core::Error for a name that is not a report.

@@ -37,6 +37,7 @@ namespace {
 constexpr double kFrameInsetPx = 2;   // text inside a framed cell keeps this far from the frame
 constexpr double kSummaryLinePx = 18; // a further line of sums when captions would collide
 constexpr double kEpsMm = 1e-6;
+constexpr double kSmallestPt = 5; // a text shrunk to fit its box goes no smaller
 
 double emMm(const FontStyle& f) {
     return f.pointSize * kMmPerInch / 72.0;
@@ -157,8 +158,11 @@ class Builder {
             const Column& c = m_l.columns[i];
             if (m_l.ruled)
                 page().frames.push_back(QRectF(xMm(m_colX[i]), m_y, pxToMm(c.widthPx), pxToMm(heightPx)));
-            text(m_colX[i] + m_inset, m_y + pxToMm(m_l.cellTextTopPx), c.widthPx - 2 * m_inset, textOf(i),
-                 m_l.font, Align::Left, k, k == BandKind::Header ? c.caption : c.field);
+            const QString s = textOf(i);
+            text(m_colX[i] + m_inset, m_y + pxToMm(m_l.cellTextTopPx), c.widthPx - 2 * m_inset, s, m_l.font,
+                 Align::Left, k, k == BandKind::Header ? c.caption : c.field);
+            if (k == BandKind::Detail)
+                page().texts.back().shrinkToFit = c.kind != FieldKind::Text || (!s.isEmpty() && s.front().isDigit());
         }
         m_y += pxToMm(heightPx);
         m_freshPage = false;
@@ -435,16 +439,28 @@ void paintPage(const PageModel& model, int page, QPainter& p, double s) {
     p.setPen(Qt::black);
     for (const TextItem& t : items.texts) {
         if (t.text.isEmpty()) continue;
-        const QFont font = qfont(t.font);
-        p.setFont(font);
+        QFont font = qfont(t.font);
         const QRectF box = r(t.boxMm);
         // The em box sits inside a taller line: leave room for ascent and descent so
         // that no glyph is cut; only the sides of the box clip.
         const QRectF line = box.adjusted(0, -box.height() * 0.5, 0, box.height() * 0.5);
+        QFontMetricsF fm(font, p.device());
+        if (t.shrinkToFit && fm.horizontalAdvance(t.text) > line.width()) {
+            // Widths scale with the size: one step to the size that fits, then down
+            // a little at a time for what hinting rounds up.
+            double size = std::max(kSmallestPt,
+                                   t.font.pointSize * line.width() / fm.horizontalAdvance(t.text));
+            for (;;) {
+                font.setPointSizeF(size);
+                fm = QFontMetricsF(font, p.device());
+                if (fm.horizontalAdvance(t.text) <= line.width() || size <= kSmallestPt) break;
+                size = std::max(kSmallestPt, size - 0.25);
+            }
+        }
+        p.setFont(font);
         p.save();
         p.setClipRect(line);
-        // A text wider than its cell ends in an ellipsis rather than a cut glyph.
-        const QFontMetricsF fm(font, p.device());
+        // A text still wider than its box ends in an ellipsis rather than a cut glyph.
         const QString shown = fm.horizontalAdvance(t.text) > line.width()
                                   ? fm.elidedText(t.text, Qt::ElideRight, line.width())
                                   : t.text;

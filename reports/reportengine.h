@@ -29,6 +29,10 @@ struct TextItem {
     Align align = Align::Left;
     BandKind band = BandKind::Detail;
     QString name; // the label's name, or the field / summed field of a cell
+    // A text too wide for its box is drawn in a smaller size rather than cut: captions,
+    // sums, numbers, dates and codes must print whole. Free text (names, remarks) in a
+    // detail cell ends in an ellipsis instead.
+    bool shrinkToFit = true;
 };
 
 struct LineItem {

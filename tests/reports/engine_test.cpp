@@ -63,6 +63,10 @@ TEST(ReportEngine, LongReportBreaksPagesRepeatsHeaderAndSumsOnTheLastPage) {
         if (p + 1 < m.pageCount()) {
             EXPECT_GT(lowest + pxToMm(25), 287.0) << "page " << p + 1;
         }
+        // Later pages start with the column header at the top margin.
+        if (p > 0) {
+            EXPECT_NEAR(page.frames.front().top(), 10.0, 1e-6) << "page " << p + 1;
+        }
         // The title only on the first page.
         EXPECT_EQ(textsOf(page, BandKind::Title).contains(QStringLiteral("库存查询报表")), p == 0);
     }
@@ -238,4 +242,26 @@ TEST(ReportEngine, SumsWhoseCaptionsWouldCollideTakeAFurtherLine) {
     EXPECT_NEAR(sums[3]->boxMm.left(), 10 + pxToMm(130 + 80 + 2), 1e-6);
     // The summary frame grows to hold both lines.
     EXPECT_GT(p.frames.back().bottom(), sums[3]->boxMm.bottom());
+}
+
+TEST(ReportEngine, TooWideNumbersAndLabelsPrintWholeInASmallerSizeFreeTextEndsInAnEllipsis) {
+    // 单价 is 65 px wide: a seven-digit price does not fit at 9 pt, nor does a long club
+    // name or address on the 45 mm of a payment receipt.
+    const ReportLayout sales = layouts::TspxsmxreportForm();
+    TableRows rows({QStringLiteral("单价"), QStringLiteral("商品名称")});
+    rows.add({1234567.89, QStringLiteral("运动功能饮料大瓶装加量版")});
+    const Labels receipt{{QStringLiteral("QRLabel1"), QStringLiteral("北京阳光体育健身俱乐部有限公司")},
+                         {QStringLiteral("QRLabel10"), QStringLiteral("地址：北京市朝阳区建国路88号现代城A座1201室")}};
+
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.pdf")), b = dir.filePath(QStringLiteral("b.pdf"));
+    writePdf(layoutPages(sales, &rows), a);
+    writePdf(layoutPages(layouts::ThyczdjreportForm(), nullptr, receipt), b);
+    const QString table = pdfText(a, 1);
+    EXPECT_TRUE(table.contains(QStringLiteral("1234567.89"))) << table.toStdString();
+    EXPECT_TRUE(table.contains(QStringLiteral("…"))) << table.toStdString();
+    EXPECT_FALSE(table.contains(QStringLiteral("加量版"))) << table.toStdString();
+    const QString slip = pdfText(b, 1).remove(QLatin1Char(' '));
+    EXPECT_TRUE(slip.contains(receipt.value(QStringLiteral("QRLabel1")))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(receipt.value(QStringLiteral("QRLabel10")))) << slip.toStdString();
 }

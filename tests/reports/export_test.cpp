@@ -93,3 +93,24 @@ TEST(Export, AReportsColumnsExportUnderTheirCaptions) {
     EXPECT_EQ(c[5].title, QStringLiteral("备注"));
     EXPECT_EQ(c[3].kind, FieldKind::Number);
 }
+
+TEST(Export, ColumnsTakeTheKindTheTablesGiveTheirName) {
+    const std::pair<const char*, FieldKind> cases[] = {
+        {"充值金额", FieldKind::Money},  {"登记时间", FieldKind::DateTime}, {"刷卡次数", FieldKind::Number},
+        {"兑换积分", FieldKind::Number}, {"会员卡号", FieldKind::Text},     {"提醒类型", FieldKind::Text},
+        {"人数合计", FieldKind::Text},
+    };
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(fieldKindOf(QString::fromUtf8(name)), kind) << name;
+
+    // A count under a title the tables do not know still goes to the sheet as a number.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("count.xlsx"));
+    TableRows rows({QStringLiteral("人数合计"), QStringLiteral("会员卡号")});
+    rows.add({7LL, QStringLiteral("0012")});
+    exportRows(rows, {{QStringLiteral("人数合计"), QStringLiteral("人数合计")}, {QStringLiteral("会员卡号"), QStringLiteral("会员卡号")}}, path);
+    const QString sheet = reportstest::run(
+        QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>7</v>"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("t=\"s\""))); // the card number stays a string
+}

@@ -1,8 +1,10 @@
 // Every report layout: its page model against a golden file (so that a changed layout
 // shows in review), and the geometry that keeps printed text readable.
+#include "core/clock.h"
 #include "core/errors.h"
 #include "reports/layouts.h"
 #include "reports/reportengine.h"
+#include "tests/support/fixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -112,4 +114,48 @@ TEST(ReportLayouts, TextStaysInsideItsBoxesAndNothingOverlaps) {
                     << "\"";
         }
     }
+}
+
+// A column whose field its dataset does not have prints blank on every row: each layout's
+// fields are checked against the columns its dataset really returns.
+class LayoutFields : public testsupport::DataTest {};
+
+TEST_F(LayoutFields, EveryColumnAndSumNamesAFieldOfItsDataset) {
+    for (const QString& name : reportNames()) {
+        const ReportLayout l = reportLayout(name);
+        if (l.dataset.isEmpty()) continue;
+        SCOPED_TRACE(name.toStdString());
+        db::Dataset* ds = dm().dataset(l.dataset);
+        ASSERT_NE(ds, nullptr) << l.dataset.toStdString();
+        ds->reopen();
+        const QStringList have = ds->columns();
+        for (const Column& c : l.columns)
+            EXPECT_TRUE(have.contains(c.field)) << l.dataset.toStdString() << " has no " << c.field.toStdString();
+        for (const SummaryItem& s : l.summary)
+            EXPECT_TRUE(have.contains(s.field)) << l.dataset.toStdString() << " has no " << s.field.toStdString();
+    }
+}
+
+TEST(ReportLayouts, DateRangeCriteriaLinesTakeTheFormOfTheirReport) {
+    core::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0)));
+    struct Case {
+        const char* report;
+        const char* criteria;
+        const char* time;
+    } cases[] = {
+        {"ThylfmxreportForm", "统计日期：2024-05-01至2024-05-10", "打印时间：2024-05-10 10:00:00"},
+        {"ThjgwyjphreportForm", "统计日期：2024-05-01至2024-05-10", "打印时间：2024-05-10 10:00:00"},
+        {"TspxsmxreportForm", "查询日期：2024-05-01至2024-05-10", "打印时间：2024-05-10 10:00:00"},
+        {"TspcghzreportForm", "查询日期：2024-05-01 至 2024-05-10", "打印日期：2024-05-10 10:00:00"},
+    };
+    for (const Case& c : cases) {
+        const Labels l = periodLabels(QString::fromUtf8(c.report), QStringLiteral("2024-05-01"),
+                                      QStringLiteral("2024-05-10"));
+        EXPECT_EQ(l.value(QStringLiteral("QRLabel2")), QString::fromUtf8(c.criteria)) << c.report;
+        EXPECT_EQ(l.value(QStringLiteral("QRLabel3")), QString::fromUtf8(c.time)) << c.report;
+    }
+    EXPECT_EQ(criteriaLabels(recentVisitCriteria(30)).value(QStringLiteral("QRLabel2")),
+              QStringLiteral("最后一次来访超过30天的会员"));
+    EXPECT_THROW(periodLabels(QStringLiteral("TspxxreportForm"), {}, {}), core::Error);
+    core::setFixedNow(QDateTime());
 }
