@@ -6,6 +6,7 @@
 #include "app/ttolvadmform.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
+#include "members/payment.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
 #include "members/thyxxlrform.h"
@@ -21,6 +22,7 @@
 #include "ui/modal.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
@@ -67,7 +69,7 @@ Windows::~Windows() {
     delete LoginForm;
 }
 
-void Windows::wireCommands(TtolvaDMForm&) {
+void Windows::wireCommands(TtolvaDMForm& dm) {
     TmainForm* main = mainForm;
     LoginForm->setSignedIn([main](const QString& op, const QString& club) {
         main->showSignedIn(op, club);
@@ -108,6 +110,29 @@ void Windows::wireCommands(TtolvaDMForm&) {
     // Payments: the statistics window opens the payment window, whose picker is shared.
     hyjfForm->setPicker(xzjsrForm);
     hyczForm->setPaymentWindow(hyjfForm);
+    // The panel's payments tab: "增加交费" takes the member from the labels and writes the
+    // new values back; "打印" prints the tab's rows.
+    frontdesk::MemberPanel* panel = main->panel();
+    hyjfForm->setPanelUpdate([panel](const ThyjfForm::PanelUpdate& u) {
+        if (panel->Label25->text() != u.card) return;
+        if (u.type) panel->Label27->setText(*u.type);
+        if (u.remaining) panel->Label32->setText(*u.remaining);
+        if (u.expiry) panel->Label34->setText(*u.expiry);
+        if (u.balance) panel->Label30->setText(*u.balance);
+    });
+    const auto reloadPayments = [panel, &dm] {
+        dm.reopen(dm.ADOQ_hyczjl, {{QStringLiteral("hykh"), panel->Label25->text()}});
+        panel->layoutGrids();
+    };
+    hyjfForm->setCallerView(ThyjfForm::Caller::FrontDesk, {{}, reloadPayments});
+    panel->setButtonAction(QStringLiteral("BitBtn7"), [this, panel, &dm] {
+        hyjfForm->openFromFrontDesk(members::memberFromPanel(
+            dm, panel->Label25->text(), panel->Label26->text(), panel->Label27->text(), panel->Label30->text(),
+            panel->Label32->text(), panel->Label33->text(), panel->Label34->text()));
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn8"), [panel, &dm] {
+        members::printPaymentHistory(dm, panel->Label25->text(), panel->Label26->text());
+    });
     main->setCommandAction(QStringLiteral("会员交费统计"), [this] {
         hyczForm->prepare();
         ui::showModal(*hyczForm);

@@ -21,6 +21,7 @@
 #include "ui/prompts.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -195,8 +196,12 @@ void MemberPanel::buildValues(QWidget* box) {
         auto* caption = new QLabel(captions[i], box);
         caption->setObjectName(QStringLiteral("Caption%1").arg(25 + i));
         caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        // A gap between the columns, so that a picker button stays with its own value.
+        if (col > 0) caption->setContentsMargins(16, 0, 0, 0);
         auto* value = new QLabel(box);
         value->setObjectName(QStringLiteral("Label%1").arg(25 + i));
+        // Names and remarks are shown as typed, never read as markup.
+        value->setTextFormat(Qt::PlainText);
         value->setFont(bold);
         QPalette pal = value->palette();
         pal.setColor(QPalette::WindowText, i < 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
@@ -206,7 +211,10 @@ void MemberPanel::buildValues(QWidget* box) {
         *values[i] = value;
         grid->addWidget(caption, row, col * 2);
         if (i == 18) {
+            // The hint wraps inside its two rows and never pushes the panel taller, so
+            // the grids below stay where they are from one card to the next.
             value->setWordWrap(true);
+            value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
             grid->addWidget(value, row, col * 2 + 1, 2, 1);
         } else if (i == 12 || i == 14) {
             // The coach and the locker carry their pickers beside the value.
@@ -217,14 +225,18 @@ void MemberPanel::buildValues(QWidget* box) {
             pick->setToolTip(i == 12 ? QStringLiteral("选择教练") : QStringLiteral("选择衣柜"));
             pick->setFixedSize(20, 18);
             (i == 12 ? SpeedButton1 : SpeedButton2) = pick;
-            cell->addWidget(value, 1);
+            cell->addWidget(value);
             cell->addWidget(pick);
+            cell->addStretch(1);
             grid->addLayout(cell, row, col * 2 + 1);
         } else {
             grid->addWidget(value, row, col * 2 + 1);
         }
     }
     grid->setColumnStretch(7, 1);
+    // Rows tall enough that the hint's two rows hold three lines of text.
+    const int line = QFontMetrics(bold).lineSpacing();
+    for (int r = 0; r < 5; ++r) grid->setRowMinimumHeight(r, (3 * line - grid->verticalSpacing() + 1) / 2);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -251,7 +263,10 @@ void MemberPanel::buildTabs() {
     }
     for (const char* c : {"折后价", "总金额"}) DBGrid2->setMoneyColumn(QString::fromUtf8(c));
     for (const char* c : {"充值金额", "优惠金额"}) DBGrid3->setMoneyColumn(QString::fromUtf8(c));
-    for (const char* c : {"开始日期", "结束日期"}) DBGrid8->setDateColumn(QString::fromUtf8(c));
+    // Columns that hold a day without a time of day show as "yyyy-mm-dd".
+    DBGrid5->setDateColumn(QStringLiteral("兑换日期"));
+    DBGrid7->setDateColumn(QStringLiteral("消费日期"));
+    for (const char* c : {"登记日期", "开始日期", "结束日期"}) DBGrid8->setDateColumn(QString::fromUtf8(c));
 
     BitBtn5 = button(this, "BitBtn5", QStringLiteral("健身登记"));
     BitBtn6 = button(this, "BitBtn6", QStringLiteral("增加消费"));
@@ -356,6 +371,7 @@ QLabel* MemberPanel::valueLabel(int n) const {
 
 void MemberPanel::clearValues() {
     for (int n = 25; n <= 43; ++n) valueLabel(n)->clear();
+    Label43->setToolTip(QString());
 }
 
 void MemberPanel::layoutGrids() {
@@ -379,6 +395,8 @@ void MemberPanel::FormCreate() {
     emptyTabs(m_dm);
     layoutGrids();
     PageControl1->setCurrentIndex(0);
+    // The card reader types into whatever has the focus: start in the card box.
+    Edit1->setFocus();
 }
 
 bool MemberPanel::hasMember() const { return !Label25->text().isEmpty(); }
@@ -401,34 +419,34 @@ void MemberPanel::showLookup(const Lookup& r) {
                                r.remaining, r.opened, r.expires, r.slot,         r.lastVisit, r.coach,
                                r.consultant, r.locker, r.lockerExpiry, r.mobile, r.phone, r.hint};
     for (int i = 0; i < 19; ++i) valueLabel(25 + i)->setText(texts[i]);
+    // A hint longer than its rows can still be read in full.
+    Label43->setToolTip(r.hint);
 }
 
-bool MemberPanel::loadMember(const QString& card) {
+std::optional<Lookup> MemberPanel::fill(const QString& card) {
     const QDate today = core::today();
-    const std::optional<Lookup> r = lookupCard(m_dm, card, today);
-    if (!r) return false;
+    std::optional<Lookup> r = lookupCard(m_dm, card, today);
+    if (!r) return r;
     showLookup(*r);
     refreshTabs(m_dm, card, r->days, today);
     layoutGrids();
-    return true;
+    return r;
 }
+
+bool MemberPanel::loadMember(const QString& card) { return fill(card).has_value(); }
 
 void MemberPanel::Edit1KeyPress(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     const QString card = Edit1->text().trimmed();
     if (card.isEmpty()) return;
     try {
-        const QDate today = core::today();
-        const std::optional<Lookup> r = lookupCard(m_dm, card, today);
+        const std::optional<Lookup> r = fill(card);
         if (!r) {
             ui::warning(QStringLiteral("会员卡号不存在！"));
             Edit1->clear();
             Edit1->setFocus();
             return;
         }
-        showLookup(*r);
-        refreshTabs(m_dm, card, r->days, today);
-        layoutGrids();
         // A refused unattended check-in leaves the typed number in the box.
         if (m_unattended && !unattendedCheckIn(*r)) return;
         Edit1->clear();
@@ -474,6 +492,8 @@ void MemberPanel::BitBtn5Click() {
         m_checkin->prepare(memoText(reminders, a, m), picture);
         m_checkin->Result = 0;
         ui::showModal(*m_checkin);
+        // Whatever the answer, the next card swipe goes into the card box again.
+        Edit1->setFocus();
         if (m_checkin->Result == 0) return;
         if (!a.admitted()) {
             ui::warning(a.refusal.isEmpty() ? QStringLiteral("会员状态为不可用，请重新输入！") : a.refusal);
@@ -511,6 +531,7 @@ void MemberPanel::BitBtn4Click() {
         clearValues();
         emptyTabs(m_dm);
         layoutGrids();
+        Edit1->setFocus();
     } catch (const core::Error& e) {
         ui::error(e.message());
     }

@@ -1,9 +1,12 @@
 #pragma once
 // The member panel of the main window: the card box, the member's values and the
 // record tabs below them. It holds the current member of the front desk.
+#include "frontdesk/cardlookup.h"
+
 #include <QMap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -27,7 +30,6 @@ class DBGrid;
 
 namespace frontdesk {
 
-struct Lookup;
 struct PanelMember;
 
 class MemberPanel : public QWidget {
@@ -135,6 +137,8 @@ protected:
 private:
     void buildValues(QWidget* box);
     void buildTabs();
+    // Looks the card up and fills the labels and the tabs; nullopt when no member has it.
+    std::optional<Lookup> fill(const QString& card);
     void showLookup(const Lookup& r);
     void clearValues();
     bool unattendedCheckIn(const Lookup& r);

@@ -63,7 +63,7 @@ ThydjForm::ThydjForm() {
     bold.setBold(true);
     Memo1->setFont(bold);
     Memo1->setTextColor(QColor(0, 0, 255));
-    Memo1->setMinimumWidth(300);
+    Memo1->setMinimumWidth(330);
     mg->addWidget(Memo1);
     row->addWidget(GroupBox2, 1);
 
@@ -86,7 +86,8 @@ ThydjForm::ThydjForm() {
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
     outer->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
-    setFixedSize(520, 310);
+    // As large as the photo, the memo and the note need, and no larger.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

@@ -118,15 +118,15 @@ QString visitsText(int visits) {
 }
 
 CardProposal proposeCard(const PaymentMember& m, const settings::CardType& type, bool changeLevel,
-                         const QDate& today) {
+                         const QDate& today, ProposalMoment moment) {
     CardProposal p;
     p.visitsText = visitsText(type.visits);
     const bool payDifference = !m.opened() || changeLevel;
     if (!payDifference)
         p.fee = type.price;
-    else if (type.name != m.type)
+    else if (moment == ProposalMoment::Change || type.name != m.type)
         p.fee = type.price - m.currentPrice;
-    // else: the member's own level costs nothing more
+    // else: opening on the member's own level, which costs nothing more
 
     if (type.days == 0) {
         p.expiryText = QStringLiteral("不限天数");

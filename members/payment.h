@@ -63,13 +63,19 @@ struct CardProposal {
     core::Money fee;               // the proposed 交费金额
 };
 
+// When the proposal is made: as the window opens on the member's own type, or after the
+// operator changed the type or the tick.
+enum class ProposalMoment { Opening, Change };
+
 // The proposal for a member and a chosen type. A card not yet opened, or one changing
-// level (changeLevel), pays the price difference (nothing for its own type) and, when
+// level (changeLevel), pays the type's price minus the member's current price and, when
 // opened, expires the type's days after its opening date; a renewal pays the full price
-// and expires the type's days after the old expiry. An opened card without expiry has no
-// old expiry to extend: it is extended from today. Days are calendar days.
+// and expires the type's days after the old expiry. At opening the member's own type
+// costs nothing more in the first two cases, whatever its price is now. An opened card
+// without expiry has no old expiry to extend: it is extended from today. Days are
+// calendar days.
 CardProposal proposeCard(const PaymentMember& m, const settings::CardType& type, bool changeLevel,
-                         const QDate& today);
+                         const QDate& today, ProposalMoment moment = ProposalMoment::Change);
 
 // 累计次数 as the card tab shows it: "30次", or "不限次数" for a type without a count.
 QString visitsText(int visits);

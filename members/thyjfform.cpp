@@ -210,6 +210,19 @@ bool ThyjfForm::prepareMemberList(const db::Dataset& list) {
     return true;
 }
 
+void ThyjfForm::openFromFrontDesk(const members::PaymentMember& member) {
+    if (!member.loaded()) {
+        ui::warning(QStringLiteral("请首先选择会员！"));
+        return;
+    }
+    prepareFrontDesk(member);
+    ui::showModal(*this);
+}
+
+void ThyjfForm::openFromMemberList(const db::Dataset& list) {
+    if (prepareMemberList(list)) ui::showModal(*this);
+}
+
 void ThyjfForm::preparePaymentStatistics() {
     m_mode = Caller::PaymentStatistics;
     m_member = {};
@@ -226,7 +239,7 @@ void ThyjfForm::loadPickedMember(const QString& cardNo) {
         m_member = *m;
         showMember();
         selectMemberType();
-        propose();
+        propose(members::ProposalMoment::Opening);
         recomputeRecharge();
     } catch (const core::Error& e) {
         ui::error(e.message());
@@ -266,7 +279,7 @@ void ThyjfForm::refill() {
     showMember();
     if (m_member.loaded()) {
         selectMemberType();
-        propose();
+        propose(members::ProposalMoment::Opening);
     }
     ComboBox1->setFocus();
 }
@@ -287,7 +300,7 @@ void ThyjfForm::selectMemberType() {
     ComboBox1->blockSignals(false);
 }
 
-void ThyjfForm::propose() {
+void ThyjfForm::propose(members::ProposalMoment moment) {
     const QString name = ComboBox1->currentText();
     if (ComboBox1->currentIndex() < 0 || name.isEmpty()) {
         Label22->clear();
@@ -298,7 +311,8 @@ void ThyjfForm::propose() {
     try {
         const std::optional<settings::CardType> type = settings::findCardType(m_dm, name);
         if (!type) return;
-        const members::CardProposal p = members::proposeCard(m_member, *type, CheckBox1->isChecked(), core::today());
+        const members::CardProposal p =
+            members::proposeCard(m_member, *type, CheckBox1->isChecked(), core::today(), moment);
         Label22->setText(p.expiryText);
         Label23->setText(p.visitsText);
         CurrencyEdit1->setMoney(p.fee);
@@ -316,8 +330,8 @@ void ThyjfForm::recomputeRecharge() {
     CurrencyEdit5->setMoney(members::balanceAfter(r));
 }
 
-void ThyjfForm::ComboBox1Change() { propose(); }
-void ThyjfForm::CheckBox1Click() { propose(); }
+void ThyjfForm::ComboBox1Change() { propose(members::ProposalMoment::Change); }
+void ThyjfForm::CheckBox1Click() { propose(members::ProposalMoment::Change); }
 void ThyjfForm::CurrencyEdit2Change() { recomputeRecharge(); }
 void ThyjfForm::CurrencyEdit3Change() { recomputeRecharge(); }
 
@@ -368,14 +382,18 @@ void ThyjfForm::closeCallerView() {
 }
 
 void ThyjfForm::reloadCallerView() {
-    auto it = m_views.find(m_mode);
-    if (it != m_views.end() && it->second.reload) {
-        it->second.reload();
-        return;
+    try {
+        auto it = m_views.find(m_mode);
+        if (it != m_views.end() && it->second.reload) {
+            it->second.reload();
+            return;
+        }
+        // The front desk's payments tab, on the member just paid for.
+        if (m_mode == Caller::FrontDesk && m_member.loaded())
+            m_dm.reopen(m_dm.ADOQ_hyczjl, {{QStringLiteral("hykh"), m_member.cardNo}});
+    } catch (const core::Error& e) {
+        ui::error(e.message());
     }
-    // The front desk's payments tab, on the member just paid for.
-    if (m_mode == Caller::FrontDesk && m_member.loaded())
-        m_dm.reopen(m_dm.ADOQ_hyczjl, {{QStringLiteral("hykh"), m_member.cardNo}});
 }
 
 void ThyjfForm::showReceipt(const reports::Labels& labels) {

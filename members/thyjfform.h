@@ -63,9 +63,15 @@ public:
     // Front desk: the panel's values (members::memberFromPanel), priced at the type's
     // current 售价.
     void prepareFrontDesk(const members::PaymentMember& member);
+    // The panel's "增加交费" after its gate: refused while no member is loaded, else the
+    // front-desk opening shown modally.
+    void openFromFrontDesk(const members::PaymentMember& member);
     // Member list: the list's current row (all columns of 会员信息), priced at the
     // member's recorded 售价. False, and nothing prepared, when the list is closed or empty.
     bool prepareMemberList(const db::Dataset& list);
+    // The member list's "会员交费": nothing while the list is closed or empty, else the
+    // member-list opening shown modally.
+    void openFromMemberList(const db::Dataset& list);
     // Payment statistics: no member, the picker button shown.
     void preparePaymentStatistics();
     // The picker's choice: the member read again by card number, as the member list
@@ -126,7 +132,7 @@ private:
     void refill();
     void showMember();
     void selectMemberType();
-    void propose();
+    void propose(members::ProposalMoment moment);
     void recomputeRecharge();
     void closeCallerView();
     void reloadCallerView();

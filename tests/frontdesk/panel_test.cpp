@@ -2,6 +2,7 @@
 #include "frontdesk/checkin.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
+#include "members/tphotoform.h"
 #include "members/txzjsrform.h"
 #include "tests/frontdesk/club.h"
 #include "tests/support/fixture.h"
@@ -20,6 +21,7 @@ protected:
     PanelTest() {
         panel.setCheckinForm(&checkin);
         panel.setMemberPicker(&picker);
+        panel.setPhotoForm(&photo);
         panel.FormCreate();
         club::setReminderDays(conn(), 7, 3, 3);
         club::addType(conn(), {QStringLiteral("月卡"), 0, 30});
@@ -51,6 +53,7 @@ protected:
     MemberPanel panel{dm(), nullptr};
     ThydjForm checkin;
     TxzjsrForm picker{dm()};
+    TphotoForm photo;
     QString memo;
     bool photoShown = false;
 };
@@ -69,6 +72,7 @@ TEST_F(PanelTest, SwipeFillsTheLabelsAndEmptiesTheBox) {
     EXPECT_EQ(panel.Label25->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(panel.Label27->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(panel.Label27->font().bold());
+    for (int n = 25; n <= 43; ++n) EXPECT_EQ(panel.valueLabel(n)->textFormat(), Qt::PlainText) << n;
 
     // An unknown card keeps what the panel showed; a blank box does nothing.
     swipe(QStringLiteral("NOPE"));
@@ -232,16 +236,26 @@ TEST_F(PanelTest, ClearingLeavesEmptyGridsWithTheirColumns) {
     panel.BitBtn4Click();
     EXPECT_TRUE(panel.Edit1->text().isEmpty());
     for (int n = 25; n <= 43; ++n) EXPECT_TRUE(panel.valueLabel(n)->text().isEmpty()) << n;
-    const int columns[8] = {4, 8, 6, 3, 7, 2, 5, 6};
-    ui::DBGrid* grids[8] = {panel.DBGrid1, panel.DBGrid2, panel.DBGrid3, panel.DBGrid4,
-                            panel.DBGrid5, panel.DBGrid6, panel.DBGrid7, panel.DBGrid8};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(grids[i]->model()->rowCount(), 0) << i + 1;
-        EXPECT_EQ(grids[i]->model()->columnCount(), columns[i]) << i + 1;
+    // Every grid keeps its visible columns, titled and sized, with no rows.
+    const struct {
+        ui::DBGrid* grid;
+        const char* layout;
+    } grids[] = {
+        {panel.DBGrid1, "序号 45,登记时间 135,操作员 80"},
+        {panel.DBGrid2, "消费日期 65,商品编号 65,商品名称 90,单位 50,数量 50,折后价 50,总金额 50,操作员 60"},
+        {panel.DBGrid3, "充值日期 120,充值金额 100,优惠金额 100,充值说明 120,操作员 100,备注 260"},
+        {panel.DBGrid4, "提醒类型 200,提醒时间 200,提醒内容 400"},
+        {panel.DBGrid5, "商品编号 100,商品名称 140,兑换日期 100,数量 100,兑换积分 100,备注 260"},
+        {panel.DBGrid6, "教练姓名 130,数量 130"},
+        {panel.DBGrid7, "消费日期 80,消费数量 80,教练 80,备注 160,操作员 80"},
+        {panel.DBGrid8, "登记日期 120,开始日期 120,结束日期 120,备注 320,操作员 120"},
+    };
+    for (const auto& g : grids) {
+        QStringList layout;
+        for (const ui::GridColumn& c : g.grid->visibleColumns()) layout << c.title + QStringLiteral(" %1").arg(c.width);
+        EXPECT_EQ(layout.join(QLatin1Char(',')), QString::fromUtf8(g.layout)) << g.grid->objectName().toStdString();
+        EXPECT_EQ(g.grid->model()->rowCount(), 0) << g.grid->objectName().toStdString();
     }
-    EXPECT_EQ(panel.DBGrid3->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("充值日期"));
-    EXPECT_EQ(panel.DBGrid3->columnWidth(5), 260);
-    EXPECT_TRUE(panel.DBGrid8->isColumnHidden(0));
     EXPECT_EQ(count(QStringLiteral("临时会员登记")), 0);
     EXPECT_EQ(count(QStringLiteral("会员提醒")), 0);
     // Nothing to take back now.
@@ -258,6 +272,8 @@ TEST_F(PanelTest, RemindersTab) {
     club::addRental(conn(), QStringLiteral("R1"), QStringLiteral("G1"), QDate(2024, 5, 12));
     club::addEvent(conn(), QStringLiteral("R1"), 1, QStringLiteral("每天"), QStringLiteral("带毛巾"));
     club::addEvent(conn(), QStringLiteral("R1"), 0, QStringLiteral("2024-05-11 09:00:00"), QStringLiteral("明天"));
+    club::addEvent(conn(), QStringLiteral("R1"), 0, QStringLiteral("2024-05-10 18:00:00"), QStringLiteral("今天"));
+    club::addEvent(conn(), QStringLiteral("R1"), 2, QStringLiteral("10"), QStringLiteral("月结"));
     club::addEvent(conn(), QStringLiteral("R1"), 3, QStringLiteral("05-10"), QStringLiteral("纪念日"));
     club::addMember(conn(), QStringLiteral("R2"), QStringLiteral("禁用"), QStringLiteral("月卡"),
                     {{QStringLiteral("会员生日"), QStringLiteral("05-09")},
@@ -266,8 +282,11 @@ TEST_F(PanelTest, RemindersTab) {
     swipe(QStringLiteral("R1"));
     EXPECT_EQ(rows(QStringLiteral("select * from [会员提醒]")),
               (QStringList{QStringLiteral("生日提醒|05-13|会员生日提醒"), QStringLiteral("会员到期提醒|2024-05-01|会员到期提醒"),
-                           QStringLiteral("衣柜到期提醒|2024-05-12|衣柜到期提醒"), QStringLiteral("每天提醒|每天|带毛巾"),
-                           QStringLiteral("每年提醒|05-10|纪念日")}));
+                           QStringLiteral("衣柜到期提醒|2024-05-12|衣柜到期提醒"),
+                           QStringLiteral("一次性提醒|2024-05-10 18:00:00|今天"), QStringLiteral("每天提醒|每天|带毛巾"),
+                           QStringLiteral("每月提醒|10|月结"), QStringLiteral("每年提醒|05-10|纪念日")}));
+    EXPECT_EQ(panel.DBGrid4->model()->rowCount(), 7);
+    EXPECT_EQ(panel.DBGrid4->columnWidth(2), 400);
     // A birthday yesterday and an expired cancelled card give nothing.
     swipe(QStringLiteral("R2"));
     EXPECT_EQ(count(QStringLiteral("会员提醒")), 0);
@@ -293,4 +312,80 @@ TEST_F(PanelTest, BrowsingLoadsTheMemberWithoutCheckingIn) {
     EXPECT_TRUE(panel.Edit1->text().isEmpty());
     EXPECT_EQ(count(QStringLiteral("会员登记")), 0);
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(PanelTest, TakingBackAVisitOfAnUncountedCardKeepsTheRemainingCount) {
+    club::addMember(conn(), QStringLiteral("M1"), QStringLiteral("月卡"), QStringLiteral("月卡"),
+                    {{QStringLiteral("刷卡次数"), 2}, {QStringLiteral("有效次数"), 3}});
+    club::addVisit(conn(), QStringLiteral("M1"), QDateTime(QDate(2024, 5, 8), QTime(9, 0)));
+    club::addVisit(conn(), QStringLiteral("M1"), QDateTime(QDate(2024, 5, 9), QTime(9, 0)));
+    swipe(QStringLiteral("M1"));
+    panel.N42Click(); // the newest, the current row
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("1|3")});
+    EXPECT_EQ(rows(QStringLiteral("select [登记时间] from [会员登记]")), QStringList{QStringLiteral("2024-05-08 09:00:00")});
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("1次"));
+    EXPECT_EQ(panel.Label32->text(), QStringLiteral("3次"));
+    EXPECT_EQ(visitNumbers(), QStringList{QStringLiteral("1")});
+}
+
+TEST_F(PanelTest, EverySwipeReadsTheDatabaseAfresh) {
+    club::addType(conn(), {QStringLiteral("早卡"), 0, 0, 0, 1, QStringLiteral("08:00"), QStringLiteral("12:00"), {}});
+    club::addMember(conn(), QStringLiteral("F1"), QStringLiteral("张三"), QStringLiteral("早卡"),
+                    {{QStringLiteral("衣柜编号"), QStringLiteral("G1")}});
+    swipe(QStringLiteral("F1"));
+    EXPECT_EQ(panel.Label35->text(), QStringLiteral("08:00至12:00"));
+    EXPECT_TRUE(panel.Label36->text().isEmpty());
+    EXPECT_TRUE(panel.Label40->text().isEmpty());
+    EXPECT_EQ(panel.DBGrid8->model()->rowCount(), 0);
+
+    // Changed behind the panel's back: the card type's window, a visit, a locker, a leave.
+    dm().run(QStringLiteral("update [会员卡类型] set [时间1]='14:00',[时间2]='22:00' where [类型名称]='早卡'"));
+    club::addVisit(conn(), QStringLiteral("F1"), QDateTime(QDate(2024, 5, 9), QTime(20, 0)));
+    club::addRental(conn(), QStringLiteral("F1"), QStringLiteral("G1"), QDate(2024, 5, 12));
+    club::addLeave(conn(), QStringLiteral("F1"), QDate(2024, 6, 1), QDate(2024, 6, 2));
+    club::setReminderDays(conn(), 7, 1, 3);
+    swipe(QStringLiteral("F1"));
+    EXPECT_EQ(panel.Label35->text(), QStringLiteral("14:00至22:00"));
+    EXPECT_EQ(panel.Label36->text(), QStringLiteral("2024-05-09 20:00:00"));
+    EXPECT_EQ(panel.Label40->text(), QStringLiteral("2024-05-12"));
+    EXPECT_TRUE(panel.Label43->text().isEmpty()); // two days left, warned from one
+    EXPECT_EQ(panel.DBGrid8->model()->rowCount(), 1);
+    EXPECT_EQ(visitNumbers(), QStringList{QStringLiteral("1")});
+}
+
+TEST_F(PanelTest, PhotoOfTheMember) {
+    photo.setMainWindow(nullptr);
+    panel.BitBtn14Click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("请首先选择会员！")});
+
+    const QString file = folder.path() + QStringLiteral("/p1.png");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    club::addMember(conn(), QStringLiteral("P0"), QStringLiteral("无照"), QStringLiteral("月卡"),
+                    {{QStringLiteral("会员照片"), folder.path() + QStringLiteral("/gone.png")}});
+    club::addMember(conn(), QStringLiteral("P1"), QStringLiteral("有照"), QStringLiteral("月卡"),
+                    {{QStringLiteral("会员照片"), file}});
+
+    swipe(QStringLiteral("P0"));
+    prompts.clear();
+    panel.BitBtn14Click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("该会员照片不存在！")});
+    answerCheckin(false);
+    panel.BitBtn5Click();
+    EXPECT_FALSE(photoShown); // the placeholder
+
+    swipe(QStringLiteral("P1"));
+    prompts.clear();
+    QSize shown;
+    modals.on(QStringLiteral("TphotoForm"), [&shown](QDialog& d) {
+        shown = static_cast<TphotoForm&>(d).Image1->pixmap().size();
+        return 0;
+    });
+    panel.BitBtn14Click();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(shown, QSize(40, 30));
+    answerCheckin(false);
+    panel.BitBtn5Click();
+    EXPECT_TRUE(photoShown);
 }

@@ -41,6 +41,7 @@ TEST(PaymentProposal, ExpiryTextsAndFeesForEachKindOfCard) {
         QString expiry, visits;
         double fee;
         QDate written; // invalid: the expiry is left as it is
+        members::ProposalMoment moment = members::ProposalMoment::Change;
     } cases[] = {
         {"renewal extends the old expiry, not today", member("月卡", {2024, 1, 1}, {2024, 5, 10}, 100), month, false,
          "2024-06-09", "不限次数", 100, {2024, 6, 9}},
@@ -64,10 +65,19 @@ TEST(PaymentProposal, ExpiryTextsAndFeesForEachKindOfCard) {
          month, false, "2031-07-31", "不限次数", 100, {2031, 7, 31}},
         {"a member recorded at an old price renews at the new one", member("月卡", {2024, 1, 1}, {2024, 5, 10}, 80),
          month, false, "2024-06-09", "不限次数", 100, {2024, 6, 9}},
+        // The member list prices the member at the recorded 售价 (80), the type now costs 100.
+        {"opening on its own type at an old price: nothing more", member("月卡", {}, {}, 80), month, false,
+         "开卡30天后", "不限次数", 0, {}, members::ProposalMoment::Opening},
+        {"opening with the tick on its own type: nothing more", member("月卡", {2024, 1, 31}, {2024, 3, 1}, 80), month,
+         true, "2024-03-01", "不限次数", 0, {2024, 3, 1}, members::ProposalMoment::Opening},
+        {"the tick clicked afterwards: the price rise", member("月卡", {2024, 1, 31}, {2024, 3, 1}, 80), month, true,
+         "2024-03-01", "不限次数", 20, {2024, 3, 1}},
+        {"opening on a renewal: the full price", member("月卡", {2024, 1, 1}, {2024, 5, 10}, 80), month, false,
+         "2024-06-09", "不限次数", 100, {2024, 6, 9}, members::ProposalMoment::Opening},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const members::CardProposal p = members::proposeCard(c.m, c.t, c.changeLevel, farAway);
+        const members::CardProposal p = members::proposeCard(c.m, c.t, c.changeLevel, farAway, c.moment);
         EXPECT_EQ(p.expiryText, c.expiry);
         EXPECT_EQ(p.visitsText, c.visits);
         EXPECT_EQ(p.fee, yuan(c.fee));

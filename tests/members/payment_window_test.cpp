@@ -1,8 +1,14 @@
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "app/ttolvadmform.h"
+#include "app/windows.h"
+#include "frontdesk/memberpanel.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
 #include "members/txzjsrform.h"
 #include "reports/tvornpreview.h"
 #include "tests/members/payment_fixture.h"
+#include "ui/dbgrid.h"
 #include "ui/edits.h"
 
 #include <QApplication>
@@ -13,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -187,4 +194,81 @@ TEST_F(PaymentWindow, AFailedSaveShowsTheEngineMessageAndPrintsNothing) {
     EXPECT_NE(pay.result(), QDialog::Accepted);
     EXPECT_TRUE(panel.empty());
     EXPECT_EQ(count(QStringLiteral("会员充值")), 0);
+}
+
+// The panel's buttons as the program wires them: the member from the labels, the new
+// values back into them, the payments tab reopened after the receipt, its printout.
+TEST_F(PaymentWindow, TheFrontDeskPanelPaysAndPrintsThroughItsButtons) {
+    TtolvaDMForm program;
+    const std::unique_ptr<Windows> windows = app::start(program, nullptr);
+    ASSERT_NE(windows, nullptr);
+    frontdesk::MemberPanel& desk = *windows->mainForm->panel();
+    ThyjfForm& form = *windows->hyjfForm;
+
+    desk.BitBtn7->click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("请首先选择会员！"));
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Warning);
+    EXPECT_TRUE(modals.shown().isEmpty());
+
+    ASSERT_TRUE(desk.loadMember(QStringLiteral("A1")));
+    modals.on(QStringLiteral("ThyjfForm"), [&](QDialog&) {
+        EXPECT_EQ(form.Label19->text(), QStringLiteral("30.00元"));
+        EXPECT_EQ(form.Label22->text(), QStringLiteral("2024-03-31")); // a renewal from the label's expiry
+        form.CheckBox1->setChecked(true);
+        form.CheckBox1Click();
+        form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QStringLiteral("季卡")));
+        expectReceipt();
+        form.BitBtn1Click();
+        return form.result();
+    });
+    desk.BitBtn7->click();
+    EXPECT_EQ(desk.Label27->text(), QStringLiteral("季卡"));
+    EXPECT_EQ(desk.Label32->text(), QStringLiteral("0次"));
+    EXPECT_EQ(desk.Label34->text(), QStringLiteral("2024-04-30"));
+    EXPECT_EQ(desk.DBGrid3->model()->rowCount(), 1);
+
+    modals.on(QStringLiteral("ThyjfForm"), [&](QDialog&) {
+        form.PageControl1->setCurrentWidget(form.TabSheet2);
+        form.CurrencyEdit2->setText(QStringLiteral("100"));
+        form.CurrencyEdit3->setText(QStringLiteral("20"));
+        expectReceipt();
+        form.BitBtn1Click();
+        return form.result();
+    });
+    desk.BitBtn7->click();
+    EXPECT_EQ(desk.Label30->text(), QStringLiteral("150.00元"));
+    EXPECT_EQ(desk.Label34->text(), QStringLiteral("2024-04-30"));
+    EXPECT_EQ(desk.DBGrid3->model()->rowCount(), 2);
+    EXPECT_EQ(memberRow(QStringLiteral("A1")),
+              QStringLiteral("季卡|90|0|270|2024-01-31 00:00:00|2024-04-30 00:00:00|150"));
+
+    expectReceipt();
+    desk.BitBtn8->click();
+    EXPECT_EQ(printed, QStringLiteral("ThyczjlreportForm"));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("会员姓名：A1  王五")));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("交费等级：季卡")));
+    EXPECT_TRUE(receipt.contains(QStringLiteral("会员交费")));
+}
+
+TEST_F(PaymentWindow, TheMemberListOpensOnItsCurrentRowAtTheRecordedPrice) {
+    addMember(QStringLiteral("B2"), QStringLiteral("赵六"), QStringLiteral("月卡"), {}, {}, 0, 0, 80);
+    db::Dataset list(conn(), QStringLiteral("名单"),
+                     QStringLiteral("select * from [会员信息] order by [会员卡号] desc"));
+    pay.openFromMemberList(list); // closed: nothing happens
+    list.open();
+    bool shown = false;
+    modals.on(QStringLiteral("ThyjfForm"), [&](QDialog&) {
+        shown = true;
+        EXPECT_EQ(pay.mode(), ThyjfForm::Caller::MemberList);
+        EXPECT_EQ(pay.Edit1->text(), QStringLiteral("B2"));
+        EXPECT_EQ(pay.Label22->text(), QStringLiteral("开卡30天后"));
+        EXPECT_EQ(pay.CurrencyEdit1->text(), QStringLiteral("0.00")); // own type at opening
+        pay.CheckBox1->setChecked(false);
+        pay.CheckBox1Click();
+        EXPECT_EQ(pay.CurrencyEdit1->text(), QStringLiteral("20.00")); // the type now costs 100
+        return 0;
+    });
+    pay.openFromMemberList(list);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("ThyjfForm")});
 }

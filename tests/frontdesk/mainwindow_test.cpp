@@ -1,0 +1,107 @@
+// The front desk as the receptionist meets it: the program started with every window,
+// signed in, a card typed into the main window's card box and Enter pressed.
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "app/ttolvadmform.h"
+#include "app/windows.h"
+#include "core/clock.h"
+#include "core/session.h"
+#include "frontdesk/memberpanel.h"
+#include "frontdesk/thydjform.h"
+#include "ops/tloginform.h"
+#include "tests/frontdesk/club.h"
+#include "tests/support/fixture.h"
+#include "ui/dbgrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+// Key presses as the card reader sends them: one per character, then Enter.
+void typeInto(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &enter);
+}
+
+} // namespace
+
+class FrontDeskWindowTest : public ::testing::Test {
+  protected:
+    FrontDeskWindowTest() {
+        core::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+        windows = app::start(dm, nullptr);
+    }
+    ~FrontDeskWindowTest() override {
+        windows.reset();
+        dm.closeAll();
+        dm.mainADOC.close();
+        core::setFixedNow(QDateTime());
+        core::session() = core::Session();
+    }
+
+    testsupport::ProgramFolder folder;
+    testsupport::PromptScript prompts;
+    testsupport::ModalScript modals;
+    TtolvaDMForm dm;
+    std::unique_ptr<Windows> windows;
+};
+
+TEST_F(FrontDeskWindowTest, SignInSwipeAndCheckIn) {
+    ASSERT_NE(windows, nullptr);
+    club::addType(dm.mainADOC, {QStringLiteral("十次卡"), 10});
+    club::addMember(dm.mainADOC, QStringLiteral("8001"), QStringLiteral("赵六"), QStringLiteral("十次卡"),
+                    {{QStringLiteral("刷卡次数"), 2},
+                     {QStringLiteral("有效次数"), 8},
+                     {QStringLiteral("卡内余额"), 12.5},
+                     {QStringLiteral("到期日期"), QDate(2024, 5, 14)}});
+    club::addVisit(dm.mainADOC, QStringLiteral("8001"), QDateTime(QDate(2024, 5, 8), QTime(19, 5, 1)));
+
+    TLoginForm& login = *windows->LoginForm;
+    login.Edit1->setText(QStringLiteral("8888"));
+    login.BitBtn1Click();
+    ASSERT_TRUE(prompts.shown().empty()) << prompts.lastText().toStdString();
+    ASSERT_TRUE(windows->mainForm->isVisible());
+
+    frontdesk::MemberPanel& panel = *windows->mainForm->panel();
+    typeInto(panel.Edit1, QStringLiteral("8001"));
+    EXPECT_TRUE(prompts.shown().empty());
+    QStringList labels;
+    for (int n = 25; n <= 43; ++n)
+        labels << panel.valueLabel(n)->text();
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("8001"), QStringLiteral("赵六"), QStringLiteral("十次卡"),
+                           QStringLiteral("可用"), QStringLiteral("2次"), QStringLiteral("12.50元"),
+                           QStringLiteral("0分"), QStringLiteral("8次"), QStringLiteral("2024-01-02"),
+                           QStringLiteral("2024-05-14"), QString(), QStringLiteral("2024-05-08 19:05:01"),
+                           QString(), QString(), QString(), QString(), QString(), QString(),
+                           QStringLiteral("该会员快要到期，请即时续费。")}));
+    EXPECT_TRUE(panel.Edit1->text().isEmpty());
+    EXPECT_EQ(panel.DBGrid1->model()->rowCount(), 1);
+
+    // 健身登记 from the button, confirmed in the window.
+    modals.on(QStringLiteral("ThydjForm"), [](QDialog& d) {
+        auto& f = static_cast<ThydjForm&>(d);
+        EXPECT_TRUE(f.Memo1->toPlainText().contains(QStringLiteral("该会员还有4天到期，请及时续费！")));
+        f.BitBtn1Click();
+        return f.result();
+    });
+    panel.BitBtn5->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("登记成功，欢迎光临！")});
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("3次"));
+    EXPECT_EQ(panel.Label32->text(), QStringLiteral("7次"));
+    EXPECT_EQ(panel.DBGrid1->cellText(0, 0), QStringLiteral("2"));
+    EXPECT_EQ(panel.DBGrid1->cellText(0, 2), QStringLiteral("超级用户"));
+    EXPECT_EQ(
+        db::scalar(dm.mainADOC, QStringLiteral("select count(*) from [会员登记] where [操作员]='超级用户'"))
+            .toInt(),
+        1);
+}
