@@ -267,6 +267,9 @@ void MemberPanel::buildTabs() {
     DBGrid5->setDateColumn(QStringLiteral("兑换日期"));
     DBGrid7->setDateColumn(QStringLiteral("消费日期"));
     for (const char* c : {"登记日期", "开始日期", "结束日期"}) DBGrid8->setDateColumn(QString::fromUtf8(c));
+    // A sale's time of day does not fit the 65 px column: the day alone reads better than
+    // a cut-off date.
+    DBGrid2->setDateColumn(QStringLiteral("消费日期"));
 
     BitBtn5 = button(this, "BitBtn5", QStringLiteral("健身登记"));
     BitBtn6 = button(this, "BitBtn6", QStringLiteral("增加消费"));
