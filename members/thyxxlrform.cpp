@@ -19,9 +19,10 @@
 #include "ui/prompts.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStackedLayout>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,8 +100,11 @@ ThyxxlrForm::ThyxxlrForm(db::DataModule& dm) : m_dm(dm) {
         e->setFont(bold);
         e->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
     }
-    Edit7->setEchoMode(QLineEdit::Password);
-    Edit8->setEchoMode(QLineEdit::Password);
+    // Passwords show one "*" per character.
+    for (QLineEdit* e : {Edit7, Edit8}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
     Edit9->setValidator(new QRegularExpressionValidator(digits, Edit9));
     Edit10->setValidator(new QRegularExpressionValidator(digits, Edit10));
@@ -166,18 +171,27 @@ ThyxxlrForm::ThyxxlrForm(db::DataModule& dm) : m_dm(dm) {
     ui::addField(g, 9, 0, QStringLiteral("备注信息："), Memo1, 3);
     for (int c : {1, 3}) g->setColumnMinimumWidth(c, 130);
 
-    Panel1 = ui::make<QGroupBox>(this, "Panel1");
-    Panel1->setTitle(QStringLiteral("（会员照片）"));
-    auto* pl = new QVBoxLayout(Panel1);
+    // The panel's caption shows through while there is no picture; a picture covers it.
+    Panel1 = ui::make<QFrame>(this, "Panel1");
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    Panel1->setFixedSize(150, 190);
+    auto* pl = new QStackedLayout(Panel1);
+    pl->setStackingMode(QStackedLayout::StackAll);
+    pl->setContentsMargins(2, 2, 2, 2);
+    Panel1Caption = new QLabel(QStringLiteral("（会员照片）"), Panel1);
+    Panel1Caption->setAlignment(Qt::AlignCenter);
     Image1 = ui::make<QLabel>(Panel1, "Image1");
     Image1->setScaledContents(true);
-    Image1->setFixedSize(140, 170);
-    Image1->setFrameShape(QFrame::StyledPanel);
     Image1->setToolTip(QStringLiteral("点击右键对会员照片进行操作"));
     Image1->installEventFilter(this);
+    pl->addWidget(Panel1Caption);
     pl->addWidget(Image1);
-    pl->addStretch(1);
-    top->addWidget(Panel1);
+    Image1->raise();
+    auto* side = new QVBoxLayout;
+    side->addWidget(Panel1);
+    side->addStretch(1);
+    top->addLayout(side);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -402,7 +416,10 @@ void ThyxxlrForm::SpeedButton2Click() {
 }
 
 void ThyxxlrForm::N1Click() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder; the home folder where there is none (the dialog would
+    // otherwise take the missing folder's name for a file name).
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists()) folder = QDir::homePath();
     const QString file = ui::chooseOpenFile(QStringLiteral("选择照片"), members::pictureFilter(), folder);
     if (file.isEmpty()) return;
     m_photoPath = QFileInfo(file).absoluteFilePath();
@@ -428,9 +445,6 @@ void ThyxxlrForm::N3Click() {
 void ThyxxlrForm::Image1DblClick() { m_photoPath.isEmpty() ? N1Click() : N2Click(); }
 
 void ThyxxlrForm::BitBtn1Click() {
-    // Empty birthday boxes count as 0 and show it.
-    if (Edit9->text().trimmed().isEmpty()) Edit9->setText(QStringLiteral("0"));
-    if (Edit10->text().trimmed().isEmpty()) Edit10->setText(QStringLiteral("0"));
     members::MemberEntry e;
     e.card = Edit1->text();
     e.name = Edit2->text();
@@ -457,6 +471,11 @@ void ThyxxlrForm::BitBtn1Click() {
     const bool adding = m_mode == AddMode;
     try {
         const members::Refusal r = members::checkEntry(m_dm, e, adding);
+        // Once the birthday is reached, empty boxes count as 0 and show it.
+        if (!r.refused() || r.focus == members::Field::Month || r.focus == members::Field::Day) {
+            if (Edit9->text().trimmed().isEmpty()) Edit9->setText(QStringLiteral("0"));
+            if (Edit10->text().trimmed().isEmpty()) Edit10->setText(QStringLiteral("0"));
+        }
         if (r.refused()) {
             r.warning ? ui::warning(r.message) : ui::error(r.message);
             if (r.clearBirthday) {

@@ -5,7 +5,7 @@
 #include <functional>
 
 class QComboBox;
-class QGroupBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -93,7 +93,8 @@ public:
     QLineEdit* Edit13; // 介绍人
     QToolButton* SpeedButton2;
     QPlainTextEdit* Memo1;
-    QGroupBox* Panel1; // （会员照片）
+    QFrame* Panel1;        // captioned "（会员照片）" behind the picture
+    QLabel* Panel1Caption;
     QLabel* Image1;
     QMenu* PopupMenu1;
     QAction* N1;

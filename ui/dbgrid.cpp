@@ -34,17 +34,15 @@ public:
             if (yesNo) {
                 drawCheck(painter, opt, style);
             } else {
-                painter->setFont(opt.font);
-                painter->setPen(kSelectedText);
-                painter->drawText(r.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, opt.text);
+                drawCellText(painter, opt, kSelectedText);
             }
         } else {
             if (yesNo) {
                 painter->fillRect(r, opt.palette.brush(QPalette::Base));
                 drawCheck(painter, opt, style);
             } else {
-                opt.state &= ~QStyle::State_HasFocus;
-                style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+                painter->fillRect(r, opt.palette.brush(QPalette::Base));
+                drawCellText(painter, opt, opt.palette.color(QPalette::Text));
             }
             painter->setPen(QPen(kLineColour, 1));
             painter->drawLine(r.bottomLeft(), r.bottomRight());
@@ -54,6 +52,16 @@ public:
     }
 
 private:
+    // Text 2 px in from the left, cut at the cell's edge rather than elided: the narrow
+    // columns of the record tabs still show the whole date, and selected and unselected
+    // rows line up.
+    static void drawCellText(QPainter* painter, const QStyleOptionViewItem& cell, const QColor& colour) {
+        painter->setFont(cell.font);
+        painter->setPen(colour);
+        painter->drawText(cell.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          cell.text);
+    }
+
     static void drawCheck(QPainter* painter, const QStyleOptionViewItem& cell, QStyle* style) {
         QStyleOptionViewItem box(cell);
         const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &cell, cell.widget);
