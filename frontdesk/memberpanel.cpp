@@ -77,38 +77,31 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-// A tab page: a row of buttons above one grid.
-QWidget* gridPage(QWidget* parent, std::initializer_list<QPushButton*> buttons, ui::DBGrid* grid) {
-    auto* page = new QWidget(parent);
-    auto* l = new QVBoxLayout(page);
+// A row of buttons above one grid, filling `box`.
+template <class Box> Box* withButtonsAndGrid(Box* box, std::initializer_list<QPushButton*> buttons, ui::DBGrid* grid) {
+    auto* l = new QVBoxLayout(box);
     l->setContentsMargins(4, 4, 4, 4);
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) {
-        b->setParent(page);
+        b->setParent(box);
         row->addWidget(b);
     }
     row->addStretch(1);
     l->addLayout(row);
-    grid->setParent(page);
+    grid->setParent(box);
     l->addWidget(grid, 1);
-    return page;
+    return box;
 }
 
+// A tab page: a row of buttons above one grid.
+QWidget* gridPage(QWidget* parent, std::initializer_list<QPushButton*> buttons, ui::DBGrid* grid) {
+    return withButtonsAndGrid(new QWidget(parent), buttons, grid);
+}
+
+// A captioned half of a tab page.
 QGroupBox* gridGroup(QWidget* parent, const QString& caption, std::initializer_list<QPushButton*> buttons,
                      ui::DBGrid* grid) {
-    auto* g = new QGroupBox(caption, parent);
-    auto* l = new QVBoxLayout(g);
-    l->setContentsMargins(4, 4, 4, 4);
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : buttons) {
-        b->setParent(g);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-    l->addLayout(row);
-    grid->setParent(g);
-    l->addWidget(grid, 1);
-    return g;
+    return withButtonsAndGrid(new QGroupBox(caption, parent), buttons, grid);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Rows for front-desk tests: card types, members, visits, leave, lockers, reminders.
 #include "db/connection.h"
 #include "db/statement.h"
+#include "tests/support/fixture.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -48,18 +49,7 @@ inline void addMember(db::Connection& c, const QString& card, const QString& nam
                      {QStringLiteral("会员生日"), QStringLiteral("00-00")}, {QStringLiteral("加入时间"), QDate(2024, 1, 2)},
                      {QStringLiteral("开卡日期"), QDate(2024, 1, 2)}};
     for (auto it = more.cbegin(); it != more.cend(); ++it) cols.insert(it.key(), it.value());
-    QStringList names, params;
-    QVariantMap values;
-    int i = 0;
-    for (auto it = cols.cbegin(); it != cols.cend(); ++it, ++i) {
-        names << QLatin1Char('[') + it.key() + QLatin1Char(']');
-        params << QStringLiteral(":p%1").arg(i);
-        values.insert(QStringLiteral("p%1").arg(i), it.value());
-    }
-    db::execute(c,
-                QStringLiteral("insert into [会员信息] (%1) values(%2)")
-                    .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-                values);
+    testsupport::insertRow(c, QStringLiteral("会员信息"), cols);
 }
 
 inline void addVisit(db::Connection& c, const QString& card, const QDateTime& at,

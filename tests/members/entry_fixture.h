@@ -51,15 +51,7 @@ protected:
                          {QStringLiteral("加入时间"), QDate(2024, 1, 2)},
                          {QStringLiteral("会员积分"), 0}};
         for (auto it = more.cbegin(); it != more.cend(); ++it) cols.insert(it.key(), it.value());
-        QStringList names, params;
-        QVariantMap values;
-        int i = 0;
-        for (auto it = cols.cbegin(); it != cols.cend(); ++it, ++i) {
-            names << QLatin1Char('[') + it.key() + QLatin1Char(']');
-            params << QStringLiteral(":p%1").arg(i);
-            values.insert(QStringLiteral("p%1").arg(i), it.value());
-        }
-        dm().run(QStringLiteral("insert into [会员信息] (%1) values(%2)").arg(names.join(','), params.join(',')), values);
+        testsupport::insertRow(conn(), QStringLiteral("会员信息"), cols);
     }
 
     void setPerPoint(double yuan) {

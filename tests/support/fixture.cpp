@@ -134,4 +134,19 @@ long long DataTest::count(const QString& table) {
     return db::scalar(conn(), QStringLiteral("select count(*) from [%1]").arg(table)).toLongLong();
 }
 
+void insertRow(db::Connection& c, const QString& table, const QVariantMap& columns) {
+    QStringList names, params;
+    QVariantMap values;
+    int i = 0;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it, ++i) {
+        names << QLatin1Char('[') + it.key() + QLatin1Char(']');
+        params << QStringLiteral(":p%1").arg(i);
+        values.insert(QStringLiteral("p%1").arg(i), it.value());
+    }
+    db::execute(c,
+                QStringLiteral("insert into [%1] (%2) values(%3)")
+                    .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+                values);
+}
+
 } // namespace testsupport

@@ -107,4 +107,8 @@ private:
     db::DataModule m_dm;
 };
 
+// Inserts one row into `table`, its columns given by name; what is not named takes the
+// column's default.
+void insertRow(db::Connection& c, const QString& table, const QVariantMap& columns);
+
 } // namespace testsupport
