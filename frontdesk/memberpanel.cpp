@@ -70,9 +70,7 @@ const LaterButton kLaterButtons[] = {
 };
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = ui::make<QPushButton>(parent, name);
-    b->setText(caption);
-    b->setAutoDefault(false);
+    QPushButton* b = ui::button(parent, name, caption);
     b->setMinimumWidth(80);
     return b;
 }

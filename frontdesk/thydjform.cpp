@@ -79,12 +79,8 @@ ThydjForm::ThydjForm() {
         outer->addWidget(l);
     }
 
-    BitBtn1 = ui::make<QPushButton>(this, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("确定"));
-    BitBtn2 = ui::make<QPushButton>(this, "BitBtn2");
-    BitBtn2->setText(QStringLiteral("退出"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("退出"));
     outer->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     // As large as the photo, the memo and the note need, and no larger.
     outer->setSizeConstraint(QLayout::SetFixedSize);

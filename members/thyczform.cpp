@@ -65,9 +65,7 @@ ThyczForm::ThyczForm(db::DataModule& dm) : m_dm(dm) {
     DateEdit2 = ui::make<ui::DateEdit>(this, "DateEdit2");
     DateEdit1->setFixedWidth(110);
     DateEdit2->setFixedWidth(110);
-    BitBtn1 = ui::make<QPushButton>(this, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("查询"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("查询"));
     query->addWidget(new QLabel(QStringLiteral("会员卡号或姓名："), this));
     query->addWidget(Edit1);
     query->addSpacing(12);

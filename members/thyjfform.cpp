@@ -174,12 +174,8 @@ ThyjfForm::ThyjfForm(db::DataModule& dm) : m_dm(dm) {
     g2->setColumnStretch(1, 1);
     g2->setColumnStretch(3, 1);
 
-    BitBtn1 = ui::make<QPushButton>(this, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("保存"));
-    BitBtn2 = ui::make<QPushButton>(this, "BitBtn2");
-    BitBtn2->setText(QStringLiteral("退出"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("退出"));
     outer->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     setFixedSize(520, 400);
 

@@ -202,12 +202,8 @@ ThyxxlrForm::ThyxxlrForm(db::DataModule& dm) : m_dm(dm) {
     N3 = PopupMenu1->addAction(QStringLiteral("清除照片"));
     N3->setObjectName(QStringLiteral("N3"));
 
-    BitBtn1 = ui::make<QPushButton>(this, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("确定"));
-    BitBtn2 = ui::make<QPushButton>(this, "BitBtn2");
-    BitBtn2->setText(QStringLiteral("取消"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"));
     outer->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
 
     ui::enterMovesFocus(this);

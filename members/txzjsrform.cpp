@@ -25,12 +25,8 @@ TxzjsrForm::TxzjsrForm(db::DataModule& dm) : m_dm(dm) {
     DBGrid1->setDataset(&m_dm.ADODS_jsrxx);
     DBGrid1->setDateColumn(QStringLiteral("加入时间"));
     outer->addWidget(DBGrid1, 1);
-    BitBtn1 = ui::make<QPushButton>(this, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("选中"));
-    BitBtn2 = ui::make<QPushButton>(this, "BitBtn2");
-    BitBtn2->setText(QStringLiteral("退出"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("选中"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("退出"));
     outer->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     resize(530, 420);
 

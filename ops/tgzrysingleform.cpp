@@ -4,6 +4,7 @@
 #include "ops/operators.h"
 #include "ui/enterfocus.h"
 #include "ui/prompts.h"
+#include "ui/formlayout.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,12 +25,8 @@ TgzrysingleForm::TgzrysingleForm(db::DataModule& dm) : m_dm(dm) {
         g->addWidget(new QLabel(captions[i], this), i, 0);
         g->addWidget(*boxes[i], i, 1, 1, 2);
     }
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"));
     g->addWidget(BitBtn1, 3, 1);
     g->addWidget(BitBtn2, 3, 2);
     setFixedSize(300, 170);

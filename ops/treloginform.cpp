@@ -5,6 +5,7 @@
 #include "ops/signin.h"
 #include "ui/enterfocus.h"
 #include "ui/prompts.h"
+#include "ui/formlayout.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,12 +21,8 @@ TreloginForm::TreloginForm(db::DataModule& dm) : m_dm(dm) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
-    BitBtn1 = new QPushButton(QStringLiteral("登录"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("登录"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"));
     auto* g = new QGridLayout(this);
     g->setContentsMargins(20, 16, 20, 16);
     g->addWidget(new QLabel(QStringLiteral("操作人员："), this), 0, 0);

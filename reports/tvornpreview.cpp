@@ -6,6 +6,7 @@
 #include "ui/choosers.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/formlayout.h"
 
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -92,9 +93,7 @@ TVornPreview::TVornPreview(const ReportLayout& layout, const RowSource* rows, co
     ToolButton11 = toolButton(ToolBar1, "ToolButton11", QStringLiteral("打印"), QStringLiteral("打印"));
     ToolButton12 =
         toolButton(ToolBar1, "ToolButton12", QStringLiteral("PDF"), QStringLiteral("保存为PDF文件"));
-    BitBtn1 = new QPushButton(QStringLiteral("关闭"), ToolBar1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = ui::button(ToolBar1, "BitBtn1", QStringLiteral("关闭"));
     BitBtn1->setFixedWidth(60);
     ToolBar1->addWidget(BitBtn1);
 

@@ -110,12 +110,8 @@ TklxszForm::TklxszForm(db::DataModule& dm) : m_dm(dm) {
     g->addLayout(restriction, 5, 0, 1, 4);
     g->setRowStretch(6, 1);
 
-    BitBtn1 = ui::make<QPushButton>(this, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("确定"));
-    BitBtn2 = ui::make<QPushButton>(this, "BitBtn2");
-    BitBtn2->setText(QStringLiteral("取消"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"));
     outer->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     setFixedSize(470, 330);
 

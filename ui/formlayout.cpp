@@ -3,8 +3,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace ui {
+
+QPushButton* button(QWidget* parent, const char* objectName, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromUtf8(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
 
 QLabel* addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span) {
     auto* label = new QLabel(caption, grid->parentWidget());

@@ -7,6 +7,7 @@
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace ui {
@@ -18,6 +19,10 @@ W* make(Parent* parent, const char* objectName) {
     w->setObjectName(QString::fromUtf8(objectName));
     return w;
 }
+
+// A push button named `objectName`. It never becomes the window's default button: Enter
+// moves the focus in entry windows and must not press a button by the way.
+QPushButton* button(QWidget* parent, const char* objectName, const QString& caption);
 
 // A caption label at (row, column) and the control beside it, spanning `span` columns;
 // returns the label.
