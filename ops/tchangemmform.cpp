@@ -4,8 +4,8 @@
 #include "core/session.h"
 #include "ops/signin.h"
 #include "ui/enterfocus.h"
-#include "ui/prompts.h"
 #include "ui/formlayout.h"
+#include "ui/prompts.h"
 
 #include <QGridLayout>
 #include <QLabel>

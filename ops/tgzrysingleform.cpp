@@ -3,8 +3,8 @@
 #include "core/errors.h"
 #include "ops/operators.h"
 #include "ui/enterfocus.h"
-#include "ui/prompts.h"
 #include "ui/formlayout.h"
+#include "ui/prompts.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,9 +4,9 @@
 #include "db/datamodule.h"
 #include "reports/previewrules.h"
 #include "ui/choosers.h"
+#include "ui/formlayout.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
-#include "ui/formlayout.h"
 
 #include <QFileInfo>
 #include <QGraphicsView>
