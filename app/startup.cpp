@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QLineEdit>
 
 namespace app {
 
@@ -24,14 +23,62 @@ void installFontSubstitutes() {
 }
 
 namespace {
-// The preferred input method is kept on every text box of the program as the property
-// "inputMethodName"; where the platform lets a box choose its input method it reads it.
+// The edit boxes that take the preferred input method, by window class: a range "Edit1-13"
+// names Edit1 to Edit13. Number, date and password boxes keep the system's default.
+struct InputBoxes {
+    const char* window;
+    const char* boxes; // separated by blanks
+};
+const InputBoxes kInputBoxes[] = {
+    {"TdhspForm", "Edit1"},           {"TdhsptjForm", "Edit1"},         {"TeditlbForm", "Edit1"},
+    {"TgjcxForm", "Edit1-10"},        {"TgmsjForm", "Edit3"},           {"TgzrysingleForm", "Edit1"},
+    {"ThyczForm", "Edit1"},           {"ThyjfForm", "Edit2 Edit3"},     {"ThylfForm", "Edit1-4"},
+    {"ThyqjForm", "Edit1"},           {"ThyqjlrForm", "Edit2"},         {"ThyxfForm", "Edit1 Edit2"},
+    {"ThythForm", "Edit1 Edit2"},     {"ThyxftjForm", "Edit1"},         {"ThyxxForm", "Edit1"},
+    {"ThyxxlrForm", "Edit1-13 Memo1"}, {"TjhcxForm", "Edit1"},          {"TkccxForm", "Edit1 Edit2"},
+    {"TklxszForm", "Edit1 Edit2"},    {"TmainForm", "Edit1"},           {"TsjglForm", "Edit1-3"},
+    {"TsjtxForm", "Edit1"},           {"TsjxfForm", "Edit3"},           {"TspjhForm", "Edit1"},
+    {"TspthForm", "Edit1"},           {"TspxxForm", "Edit1 Edit2"},     {"TspxxlrForm", "Edit1 Edit2 Edit3 Edit6"},
+    {"TuserinfoForm", "Edit1-5"},     {"TxfcxForm", "Edit1"},           {"TxzjsrForm", "Edit1"},
+    {"TxzygForm", "Edit1 Edit2"},     {"TygglForm", "Edit1 Edit2"},     {"TyglrForm", "Edit1-4"},
+    {"TyuangszForm", "Edit1"},        {"TzjdhspForm", "Edit3"},         {"TzjtxForm", "Memo1"},
+    {"TzjygForm", "Edit1-3 Memo1"},   {"TczygForm", "Edit2"},           {"TygxfForm", "Edit1"},
+};
+
+QStringList boxNames(const char* list) {
+    QStringList names;
+    for (const QString& item : QString::fromLatin1(list).split(QLatin1Char(' '))) {
+        const qsizetype dash = item.indexOf(QLatin1Char('-'));
+        if (dash < 0) {
+            names << item;
+            continue;
+        }
+        const int last = item.mid(dash + 1).toInt();
+        for (int i = 1; i <= last; ++i) names << QStringLiteral("Edit%1").arg(i);
+    }
+    return names;
+}
+
+// A window is known by its class name; the login and main windows go by the name
+// without the leading "T" (LoginForm, mainForm).
+bool isWindow(const QWidget* w, const QString& cls) { return w->objectName() == cls || w->objectName() == cls.mid(1); }
+
+} // namespace
+
+// The preferred input method is kept on the listed boxes as the property "inputMethodName";
+// where the platform lets a box choose its input method it reads it. Empty changes nothing.
 void applyInputMethod(const QString& name) {
     if (name.isEmpty()) return;
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<QLineEdit*>(w)) w->setProperty("inputMethodName", name);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const InputBoxes& entry : kInputBoxes) {
+        const QString cls = QString::fromLatin1(entry.window);
+        for (QWidget* w : windows) {
+            if (!isWindow(w, cls)) continue;
+            for (const QString& box : boxNames(entry.boxes))
+                for (QWidget* b : w->findChildren<QWidget*>(box)) b->setProperty("inputMethodName", name);
+        }
+    }
 }
-} // namespace
 
 int run(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -65,7 +112,18 @@ std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
         ui::error(e.message());
         return nullptr;
     }
-    auto windows = std::make_unique<Windows>(dm, splash);
+    std::unique_ptr<Windows> windows;
+    try {
+        windows = std::make_unique<Windows>(dm, splash);
+    } catch (const core::Error& e) {
+        // A creation handler the engine refused (a damaged table): the same end as a
+        // database that cannot be opened.
+        if (splash) splash->hide();
+        ui::error(e.message());
+        dm.closeAll();
+        dm.mainADOC.close();
+        return nullptr;
+    }
     applyInputMethod(core::Settings(core::settingsFile()).inputMethod());
     return windows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The program's life: splash, data module and connection, every window, the login.
+#include <QString>
 #include <memory>
 
 class TtolvaDMForm;
@@ -11,6 +12,8 @@ int run(int argc, char** argv);
 // Opens the database and creates every window. When the database cannot be opened the
 // engine's message is shown and nothing after the data module is created (null).
 std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash);
+// Gives the preferred input method to the edit boxes that take it (empty: no change).
+void applyInputMethod(const QString& name);
 // Maps the Windows font names the program uses to the CJK fonts installed here.
 void installFontSubstitutes();
 } // namespace app

@@ -28,6 +28,7 @@ void Connection::openRaw(const QString& file, const QString& key, int flags) {
     sqlite3_key(h, k.constData(), static_cast<int>(k.size()));
     m_db = h;
     m_file = file;
+    ++m_session;
     try {
         // The page size must be set after every key, before the first read.
         exec(QStringLiteral("PRAGMA cipher_page_size = 4096;"));
@@ -46,6 +47,13 @@ void Connection::open(const QString& file, const QString& key) {
         throw core::Error(QStringLiteral("无法打开数据库文件 %1：文件不存在").arg(file));
     openRaw(file, key, SQLITE_OPEN_READWRITE);
     try {
+        // Before the first write (journal mode, migrations): a file of no schema of ours
+        // (an empty file, a foreign database) or of a newer one is refused untouched.
+        try {
+            schema::requireKnownVersion(*this);
+        } catch (const core::Error& e) {
+            throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(file, e.message()));
+        }
         applySettings();
         schema::migrate(*this);
         createTempScratchTables();
@@ -107,7 +115,7 @@ void Connection::checkpoint() {
     if (m_db) exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
 }
 
-Transaction::Transaction(Connection& c) : m_c(c) {
+Transaction::Transaction(Connection& c) : m_c(c), m_session(c.m_session) {
     if (m_c.m_txDepth == 0) m_c.exec(QStringLiteral("BEGIN IMMEDIATE;"));
     ++m_c.m_txDepth;
 }
@@ -115,6 +123,8 @@ Transaction::Transaction(Connection& c) : m_c(c) {
 void Transaction::commit() {
     if (m_done) return;
     m_done = true;
+    // Closing the connection ended the transaction: the engine rolled the action back.
+    if (stale()) throw core::Error(QStringLiteral("数据库连接已关闭，本次操作没有保存。"));
     if (--m_c.m_txDepth == 0) {
         try {
             m_c.exec(QStringLiteral("COMMIT;"));
@@ -126,7 +136,7 @@ void Transaction::commit() {
 }
 
 Transaction::~Transaction() {
-    if (m_done) return;
+    if (m_done || stale()) return;
     // An inner guard left by an exception lets the outermost one roll back.
     if (--m_c.m_txDepth == 0 && m_c.isOpen())
         sqlite3_exec(m_c.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);

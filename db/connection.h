@@ -51,6 +51,9 @@ private:
     QString m_file;
     int m_txDepth = 0;
     long long m_statements = 0;
+    // Counts the opens: a guard whose connection was closed (and maybe reopened) since it
+    // began has nothing left to commit or roll back.
+    unsigned m_session = 0;
 };
 
 // One operator action = one transaction. The outermost guard begins and commits;
@@ -64,7 +67,9 @@ public:
     void commit();
 
 private:
+    bool stale() const { return m_session != m_c.m_session || !m_c.isOpen(); }
     Connection& m_c;
+    unsigned m_session;
     bool m_done = false;
 };
 

@@ -37,6 +37,17 @@ int compare(const QVariant& cell, const QVariant& value) {
     return textOf(cell).compare(textOf(value));
 }
 
+// A text column that is not filled holds null or empty text, and both read as not set:
+// against a text a null cell counts as empty text; against a number it is unequal to
+// every value but null.
+bool equal(const QVariant& cell, const QVariant& value) {
+    if (cell.isNull() || value.isNull()) {
+        if (isNumber(cell) || isNumber(value)) return cell.isNull() && value.isNull();
+        return textOf(cell).isEmpty() && textOf(value).isEmpty();
+    }
+    return compare(cell, value) == 0;
+}
+
 } // namespace
 
 Filter Filter::contains(const QString& column, const QString& text) { return Filter(Op::Contains, column, text); }
@@ -80,8 +91,8 @@ bool Filter::matches(const std::function<QVariant(const QString&)>& cell) const 
         // Like the engine's LIKE: letter case does not count; null contains nothing
         // but the empty text.
         return textOf(v).contains(m_value.toString(), Qt::CaseInsensitive);
-    case Op::Equals: return !v.isNull() && compare(v, m_value) == 0;
-    case Op::NotEquals: return !v.isNull() && compare(v, m_value) != 0;
+    case Op::Equals: return equal(v, m_value);
+    case Op::NotEquals: return !equal(v, m_value);
     case Op::AtLeast: return !v.isNull() && compare(v, m_value) >= 0;
     case Op::AtMost: return !v.isNull() && compare(v, m_value) <= 0;
     default: return false;

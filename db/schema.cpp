@@ -275,12 +275,17 @@ void create(Connection& c) {
     tx.commit();
 }
 
-void migrate(Connection& c) {
+void requireKnownVersion(Connection& c) {
     const int version = userVersion(c);
-    if (version == kVersion) return;
     if (version > kVersion)
         throw core::Error(QStringLiteral("数据库文件的版本(%1)比本程序新(%2)，请使用新版程序。").arg(version).arg(kVersion));
     if (version < 1) throw core::Error(QStringLiteral("数据库文件没有本系统的表结构。"));
+}
+
+void migrate(Connection& c) {
+    requireKnownVersion(c);
+    const int version = userVersion(c);
+    if (version == kVersion) return;
     // Before moving the file forward: prove it sound and keep a copy beside it.
     const QString check = scalar(c, QStringLiteral("PRAGMA integrity_check")).toString();
     if (check != QStringLiteral("ok")) throw core::Error(QStringLiteral("数据库文件已损坏：") + check);

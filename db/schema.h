@@ -40,6 +40,8 @@ const std::vector<Function>& functions();
 
 void create(Connection& c);   // all tables, indexes and seed rows, inside one transaction
 void migrate(Connection& c);  // moves an older file forward; refuses a newer one
+// Throws when the file holds no schema of this program or a newer one; reads only.
+void requireKnownVersion(Connection& c);
 QString tempScratchTablesSql();
 int userVersion(Connection& c);
 

@@ -26,7 +26,11 @@ ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folde
     // place of the day's good copy.
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
-    if (QFile::copy(QFileInfo(databaseFile).fileName(), partial)) {
+    // Committed changes still waiting in the write-ahead log (the engine could not fold
+    // them back at close) mean the file alone is not the whole database: no copy then.
+    const QFileInfo wal(databaseFile + QStringLiteral("-wal"));
+    const bool consistent = !wal.exists() || wal.size() == 0;
+    if (consistent && QFile::copy(QFileInfo(databaseFile).fileName(), partial)) {
         QFile::remove(target);
         if (QFile::rename(partial, target)) result.copy = target;
     }

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 using testsupport::ProgramFolder;
 
@@ -49,6 +50,20 @@ TEST(Connection, RefusesWrongKeyMissingFileAndNonDatabaseWithTheEngineText) {
     EXPECT_TRUE(openError(junk, QStringLiteral("vq53nd28ksop")).contains(QStringLiteral("not a database")));
 
     EXPECT_TRUE(openError(file, QStringLiteral("vq53nd28ksop")).isEmpty());
+}
+
+TEST(Connection, AnEmptyFileIsRefusedAndLeftEmpty) {
+    // An empty file opens as an empty database under any key: the refusal must come
+    // before the journal mode or anything else is written into it.
+    ProgramFolder folder;
+    const QString empty = folder.path() + QStringLiteral("/data/empty.cld");
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString error = openError(empty, QStringLiteral("vq53nd28ksop"));
+    EXPECT_TRUE(error.contains(QStringLiteral("empty.cld"))) << error.toStdString();
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_FALSE(QFile::exists(empty + QStringLiteral("-wal")));
 }
 
 TEST(Connection, FileIsEncryptedAndWritesAreDurableAcrossReopen) {

@@ -22,6 +22,8 @@ TEST_F(DatasetTest, FiltersMatchTypedTextLiterally) {
     addMember(QStringLiteral("002"), QStringLiteral("张*三"));
     addMember(QStringLiteral("003"), QStringLiteral("张小三"));
     addMember(QStringLiteral("004"), QStringLiteral("obrien"), QStringLiteral("禁用"));
+    // A status never filled is null: it reads as not set, like an empty text.
+    dm().run(QStringLiteral("insert into [会员信息] ([会员卡号],[会员姓名]) values('005','无状态')"));
     db::Dataset& ds = dm().reopen(dm().ADODS_hyxx);
 
     struct Case {
@@ -38,11 +40,14 @@ TEST_F(DatasetTest, FiltersMatchTypedTextLiterally) {
          {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}},
         {Filter::equals(QStringLiteral("会员卡号"), QStringLiteral("003")) ||
              Filter::notEquals(QStringLiteral("会员状态"), QStringLiteral("可用")),
-         {QStringLiteral("003"), QStringLiteral("004")}},
+         {QStringLiteral("003"), QStringLiteral("004"), QStringLiteral("005")}},
+        {Filter::equals(QStringLiteral("会员状态"), QString()), {QStringLiteral("005")}},
+
         {Filter::atLeast(QStringLiteral("会员卡号"), QStringLiteral("002")) &&
              Filter::atMost(QStringLiteral("会员卡号"), QStringLiteral("003")),
          {QStringLiteral("002"), QStringLiteral("003")}},
-        {Filter(), {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004")}},
+        {Filter(), {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004"),
+                    QStringLiteral("005")}},
     };
     for (const Case& c : cases) {
         ds.setFilter(c.filter);

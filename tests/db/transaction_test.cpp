@@ -37,3 +37,28 @@ TEST_F(TransactionTest, AnActionWhoseThirdStatementFailsLeavesNoRowOfTheFirstTwo
     }
     EXPECT_EQ(count(QStringLiteral("会员登记")), visitsBefore + 1);
 }
+
+TEST_F(TransactionTest, AGuardThatOutlivesACloseLeavesLaterActionsWhole) {
+    const long long visitsBefore = count(QStringLiteral("会员登记"));
+    {
+        // The connection is closed and reopened under a running guard (a window that
+        // replaces the file): the engine drops that action, and its commit says so.
+        db::Transaction tx(conn());
+        dm().run(QStringLiteral("insert into [会员登记] ([会员卡号]) values('A')"));
+        conn().close();
+        conn().open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        EXPECT_THROW(tx.commit(), core::Error);
+    }
+    EXPECT_EQ(count(QStringLiteral("会员登记")), visitsBefore);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+
+    // The next action is still one transaction: its failure leaves nothing behind.
+    auto action = [&] {
+        db::Transaction tx(conn());
+        dm().run(QStringLiteral("insert into [会员登记] ([会员卡号]) values('B')"));
+        dm().run(QStringLiteral("insert into [没有这个表] values(1)"));
+        tx.commit();
+    };
+    EXPECT_THROW(action(), core::Error);
+    EXPECT_EQ(count(QStringLiteral("会员登记")), visitsBefore);
+}

@@ -69,3 +69,17 @@ TEST(ExitBackup, AFolderThatCannotBeCreatedSkipsSilently) {
     const auto r = maintenance::runExitBackup(db, blocker + QStringLiteral("/pabak"), QDate(2024, 5, 10));
     EXPECT_TRUE(r.copy.isEmpty());
 }
+
+TEST(ExitBackup, NoCopyWhileTheWriteAheadLogStillHoldsChanges) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("qmx.cld"));
+    writeFile(db, "db");
+    const QString backups = dir.filePath(QStringLiteral("pabak"));
+    // The file alone would miss what the log holds: no copy rather than a broken one.
+    writeFile(db + QStringLiteral("-wal"), "frames");
+    EXPECT_TRUE(maintenance::runExitBackup(db, backups, QDate(2024, 5, 10)).copy.isEmpty());
+    EXPECT_FALSE(QFile::exists(backups + QStringLiteral("/qmx240510.clb")));
+    // An empty log is what the engine leaves when everything is folded back.
+    writeFile(db + QStringLiteral("-wal"), "");
+    EXPECT_FALSE(maintenance::runExitBackup(db, backups, QDate(2024, 5, 10)).copy.isEmpty());
+}
