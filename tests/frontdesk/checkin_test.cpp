@@ -28,6 +28,7 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
     club::addType(conn(), {QStringLiteral("一三五"), 0, 0, 0, 2, {}, {}, QStringLiteral("1010100")});
     club::addType(conn(), {QStringLiteral("短码"), 0, 0, 0, 2, {}, {}, QStringLiteral("11")});
     club::addType(conn(), {QStringLiteral("十次卡"), 10});
+    club::addType(conn(), {QStringLiteral("早十次"), 10, 0, 0, 1, QStringLiteral("08:00"), QStringLiteral("12:00"), {}});
     club::addMember(conn(), QStringLiteral("L"), QStringLiteral("请假"), QStringLiteral("普通卡"));
     club::addLeave(conn(), QStringLiteral("L"), kToday, kToday);
 
@@ -108,6 +109,20 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
              return m;
          }(),
          QDateTime(kToday, QTime(20, 0)), expired},
+        {"on leave, none left, out of the window",
+         [] {
+             PanelMember m = member(QStringLiteral("L"), QStringLiteral("早十次"));
+             m.remaining = 0;
+             return m;
+         }(),
+         QDateTime(kToday, QTime(20, 0)), QStringLiteral("该会员今天请假，不能登记！")},
+        {"none left and out of the window",
+         [] {
+             PanelMember m = member(QStringLiteral("A"), QStringLiteral("早十次"));
+             m.remaining = 0;
+             return m;
+         }(),
+         QDateTime(kToday, QTime(20, 0)), countUsed},
     };
     for (const Case& c : cases) EXPECT_EQ(admit(dm(), c.m, c.now).refusal, c.refusal) << c.what;
 

@@ -95,6 +95,25 @@ TEST(ReportEngine, LongReportBreaksPagesRepeatsHeaderAndSumsOnTheLastPage) {
     EXPECT_TRUE(page3.contains(QStringLiteral("G100")));
     EXPECT_TRUE(page3.contains(QStringLiteral("合计：")));
     EXPECT_TRUE(page3.contains(QStringLiteral("200")));
+
+    // On the printed sheets themselves: every word inside the margins, the table's left
+    // edge at 15 mm on every page, and page 2 opening with the header at the top margin.
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(testing::Message() << "page " << p);
+        const QList<reportstest::PdfWord> words = reportstest::pdfWords(pdf, p);
+        ASSERT_FALSE(words.isEmpty());
+        QRectF ink = words.front().mm;
+        for (const reportstest::PdfWord& w : words)
+            ink = ink.united(w.mm);
+        EXPECT_NEAR(ink.left(), 15.0 + pxToMm(2), 0.3); // the margin plus the cell's inset
+        EXPECT_LE(ink.right(), 210.0 - 15.0);
+        EXPECT_GE(ink.top(), 10.0);
+        EXPECT_LE(ink.bottom(), 297.0 - 10.0);
+        if (p == 2) {
+            EXPECT_EQ(words.front().text, QStringLiteral("商品编号"));
+            EXPECT_NEAR(words.front().mm.top(), 10.0 + pxToMm(8), 1.0);
+        }
+    }
 }
 
 TEST(ReportEngine, EmptyReportPrintsTitleCriteriaHeadersAndZeroSums) {
@@ -156,13 +175,34 @@ TEST(ReportEngine, SalesReceiptOfFiveLinesIsOnePageNinetyEightMillimetresLong) {
           QStringLiteral("37.50"), QStringLiteral("谢谢光临，欢迎再次惠顾！"), QStringLiteral("中山路1号")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 
-    // However long the basket, the receipt stays one page: 6 mm per line is more than a line takes.
-    for (int lines : {0, 1, 40}) {
+    // However long the basket, the receipt is one sheet of 6 mm per line + 68 mm; a line
+    // takes less than 6 mm, so nothing spills onto a second sheet.
+    const struct {
+        int lines;
+        double lengthMm;
+    } rolls[] = {{0, 68}, {1, 74}, {40, 308}};
+    for (const auto& c : rolls) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines");
         TableRows many({QStringLiteral("商品名称")});
-        for (int i = 0; i < lines; ++i)
+        for (int i = 0; i < c.lines; ++i)
             many.add({QStringLiteral("毛巾")});
-        EXPECT_EQ(layoutPages(layouts::TjzdreportForm(lines), &many).pageCount(), 1) << lines;
+        const PageModel roll = layoutPages(layouts::TjzdreportForm(c.lines), &many);
+        EXPECT_EQ(roll.pageCount(), 1);
+        const QString file = dir.filePath(QStringLiteral("roll%1.pdf").arg(c.lines));
+        writePdf(roll, file);
+        const reportstest::PdfInfo sheet = pdfInfo(file);
+        EXPECT_EQ(sheet.pages, 1);
+        EXPECT_NEAR(sheet.widthMm, 58, 0.3);
+        EXPECT_NEAR(sheet.heightMm, c.lengthMm, 0.3);
     }
+
+    // The payment receipt is a fixed 58 x 80 mm sheet.
+    const QString slip = dir.filePath(QStringLiteral("payment.pdf"));
+    writePdf(layoutPages(layouts::ThyczdjreportForm(), nullptr), slip);
+    const reportstest::PdfInfo sheet = pdfInfo(slip);
+    EXPECT_EQ(sheet.pages, 1);
+    EXPECT_NEAR(sheet.widthMm, 58, 0.3);
+    EXPECT_NEAR(sheet.heightMm, 80, 0.3);
 }
 
 // The report walks the dataset as the calling window shows it: filtered, in its order.

@@ -1,6 +1,7 @@
 #pragma once
 // Reading rendered PDF files back with poppler's command-line tools.
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,30 @@ inline QString pdfText(const QString& file, int page) {
         if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
             c = QString(c).normalized(QString::NormalizationForm_KC).front();
     return text;
+}
+
+// The words of one page (1-based) with their boxes in millimetres from the top left of
+// the sheet, where the printer puts them.
+struct PdfWord {
+    QString text;
+    QRectF mm;
+};
+
+inline QList<PdfWord> pdfWords(const QString& file, int page) {
+    const QString out = run(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                             QStringLiteral("-l"), QString::number(page), file, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const double mm = 25.4 / 72;
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF from(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm);
+        const QPointF to(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm);
+        words.push_back({m.captured(5), QRectF(from, to)});
+    }
+    return words;
 }
 
 struct PdfInfo {
