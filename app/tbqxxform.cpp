@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,8 +38,9 @@ TbqxxForm::TbqxxForm() {
     fill(this, QStringLiteral("朴岸健身房管理系统 5.2版"),
          QStringLiteral("本软件供健身俱乐部前台与后台使用。\n\n"
                         "版本：5.2\n"
-                        "数据文件：程序目录下 data\\qmx.cld（加密保存）\n\n"
-                        "本软件受著作权法保护，未经许可不得复制、修改或传播。"));
+                        "数据文件：程序目录下 %1（加密保存）\n\n"
+                        "本软件受著作权法保护，未经许可不得复制、修改或传播。")
+             .arg(QDir::toNativeSeparators(QStringLiteral("data/qmx.cld"))));
     setFixedSize(380, 300);
 }
 

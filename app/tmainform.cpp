@@ -14,6 +14,7 @@
 #include "ui/prompts.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,6 +183,9 @@ void TmainForm::buildSideBar() {
             auto* item = new QListWidgetItem(QIcon(app::commandPicture(QString::fromUtf8(caption), QSize(32, 32))),
                                              QString::fromUtf8(caption), list);
             item->setData(kCommandRole, commandOfSideItem(g, i));
+            // Each item fills its cell, picture and caption centred in the bar.
+            item->setSizeHint(list->gridSize());
+            item->setTextAlignment(Qt::AlignHCenter);
         }
         // A click on an item runs its command at once.
         connect(list, &QListWidget::itemClicked, this,
@@ -275,7 +279,11 @@ void TmainForm::setOperatorPanel(const QString& operatorName) {
 }
 
 void TmainForm::N1Click() {
-    const QString manual = core::manualFile();
+    // The manual is installed beside the program file; a program folder moved elsewhere
+    // (TOLVA_HOME) may hold its own copy, which is preferred.
+    QString manual = core::manualFile();
+    if (!QFileInfo::exists(manual))
+        manual = QCoreApplication::applicationDirPath() + QStringLiteral("/readme.htm");
     if (!QFileInfo::exists(manual)) {
         ui::error(QStringLiteral("操作手册不存在！"));
         return;

@@ -22,7 +22,8 @@ TchangemmForm::TchangemmForm(db::DataModule& dm) : m_dm(dm) {
     for (int i = 0; i < 3; ++i) {
         *boxes[i] = new QLineEdit(this);
         (*boxes[i])->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        (*boxes[i])->setEchoMode(QLineEdit::Password);
+        (*boxes[i])->setEchoMode(QLineEdit::Password); // one "*" per character
+        (*boxes[i])->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
         g->addWidget(new QLabel(captions[i], this), i, 0);
         g->addWidget(*boxes[i], i, 1, 1, 2);
     }
@@ -41,6 +42,7 @@ void TchangemmForm::prepare() {
     Edit2->clear();
     Edit3->clear();
     m_operator = core::session().operatorName;
+    Edit1->setFocus(); // not the button focused at the last showing: Enter would press it
 }
 
 void TchangemmForm::BitBtn1Click() {

@@ -5,6 +5,7 @@
 #include "ops/operators.h"
 #include "ops/tgzrysingleform.h"
 #include "ui/dbgrid.h"
+#include "ui/formlayout.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -20,10 +21,10 @@ TczszForm::TczszForm(db::DataModule& dm, TgzrysingleForm& entry) : m_dm(dm), m_e
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setYesNoColumn(QStringLiteral("操作权限"));
-    BitBtn1 = new QPushButton(QStringLiteral("增加"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("删除"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // Neither button is the window's default: Enter in a grid must not open the entry
+    // window or ask to delete.
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("增加"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("删除"));
     auto* g = new QGridLayout(this);
     g->addWidget(DBGrid1, 0, 0, 1, 2);
     g->addWidget(BitBtn1, 1, 0);

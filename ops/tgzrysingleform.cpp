@@ -21,7 +21,11 @@ TgzrysingleForm::TgzrysingleForm(db::DataModule& dm) : m_dm(dm) {
     for (int i = 0; i < 3; ++i) {
         *boxes[i] = new QLineEdit(this);
         (*boxes[i])->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        if (i > 0) (*boxes[i])->setEchoMode(QLineEdit::Password);
+        if (i > 0) {
+            // One "*" per character.
+            (*boxes[i])->setEchoMode(QLineEdit::Password);
+            (*boxes[i])->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        }
         g->addWidget(new QLabel(captions[i], this), i, 0);
         g->addWidget(*boxes[i], i, 1, 1, 2);
     }
@@ -39,6 +43,7 @@ void TgzrysingleForm::prepare() {
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();
+    Edit1->setFocus(); // not the button focused at the last showing: Enter would press it
 }
 
 void TgzrysingleForm::BitBtn1Click() {

@@ -30,6 +30,7 @@ TLoginForm::TLoginForm(db::DataModule& dm) : m_dm(dm) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // one "*" per character
     BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);

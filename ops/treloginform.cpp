@@ -21,6 +21,7 @@ TreloginForm::TreloginForm(db::DataModule& dm) : m_dm(dm) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // one "*" per character
     BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("登录"));
     BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"));
     auto* g = new QGridLayout(this);
@@ -43,6 +44,9 @@ void TreloginForm::prepare() {
     ComboBox1->addItems(ops::operatorNames(m_dm));
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     Edit1->clear();
+    // Start at the list: the window keeps its last focus between showings, and Enter on a
+    // button left focused (登录, 取消) would press it instead of moving on.
+    ComboBox1->setFocus();
 }
 
 void TreloginForm::BitBtn1Click() {

@@ -1,16 +1,29 @@
 #include "app/commands.h"
+#include "app/startup.h"
 #include "app/tmainform.h"
+#include "app/ttolvadmform.h"
+#include "app/windows.h"
+#include "core/clock.h"
+#include "core/password.h"
 #include "core/session.h"
+#include "db/statement.h"
 #include "frontdesk/memberpanel.h"
+#include "frontdesk/thydjform.h"
+#include "ops/tloginform.h"
+#include "ops/treloginform.h"
+#include "tests/frontdesk/club.h"
 #include "tests/support/fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
-#include "db/statement.h"
 #include <QToolButton>
 
 class MainFormTest : public testsupport::DataTest {
@@ -170,4 +183,72 @@ TEST_F(MainFormTest, ConfirmedExitClosesTheDatabaseTakesTheDayCopyAndClosesThePr
     c.open(copy, QStringLiteral("vq53nd28ksop"));
     EXPECT_EQ(db::scalar(c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(prompts.shown().size(), 1u) << "the question is asked once";
+}
+
+// The whole program: every window created at start-up, the login window waiting.
+class MainFormProgramTest : public ::testing::Test {
+protected:
+    MainFormProgramTest() {
+        core::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+        windows = app::start(dm, nullptr);
+    }
+    ~MainFormProgramTest() override {
+        windows.reset();
+        dm.closeAll();
+        dm.mainADOC.close();
+        core::setFixedNow(QDateTime());
+        core::session() = core::Session();
+    }
+
+    testsupport::ProgramFolder folder;
+    testsupport::PromptScript prompts;
+    testsupport::ModalScript modals;
+    TtolvaDMForm dm;
+    std::unique_ptr<Windows> windows;
+};
+
+// A shift change through the tool button replaces the operator in the status bar and in
+// the next journal row, and keeps the member loaded at the front desk.
+TEST_F(MainFormProgramTest, ShiftChangeKeepsTheMemberAndTheNextCheckInNamesTheNewOperator) {
+    ASSERT_NE(windows, nullptr);
+    dm.run(QStringLiteral("insert into [操作人员] values('甲',:p)"),
+           {{QStringLiteral("p"), core::hashPassword(QStringLiteral("pw"))}});
+    dm.run(QStringLiteral("insert into [工作人员操作权限] values('甲','前台操作','健身登记',1)"));
+    club::addType(dm.mainADOC, {QStringLiteral("月卡"), 0, 30});
+    club::addMember(dm.mainADOC, QStringLiteral("8001"), QStringLiteral("赵六"), QStringLiteral("月卡"),
+                    {{QStringLiteral("到期日期"), QDate(2024, 6, 30)}});
+
+    windows->LoginForm->Edit1->setText(QStringLiteral("8888"));
+    windows->LoginForm->BitBtn1Click();
+    TmainForm& main = *windows->mainForm;
+    frontdesk::MemberPanel& panel = *main.panel();
+    panel.Edit1->setText(QStringLiteral("8001"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(panel.Edit1, &enter);
+    ASSERT_EQ(panel.Label25->text(), QStringLiteral("8001"));
+
+    modals.on(QStringLiteral("TreloginForm"), [&](QDialog& d) {
+        auto& w = static_cast<TreloginForm&>(d);
+        EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("超级用户"));
+        w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(QStringLiteral("甲")));
+        w.Edit1->setText(QStringLiteral("pw"));
+        w.BitBtn1Click();
+        return w.result();
+    });
+    main.toolButton(QStringLiteral("ToolButton9"))->click();
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.lastText().toStdString();
+    EXPECT_EQ(main.statusPanel(1)->text(), QStringLiteral(" 操作人员：甲"));
+    EXPECT_EQ(panel.Label25->text(), QStringLiteral("8001"));
+    EXPECT_EQ(panel.Label26->text(), QStringLiteral("赵六"));
+
+    modals.on(QStringLiteral("ThydjForm"), [](QDialog& d) {
+        auto& f = static_cast<ThydjForm&>(d);
+        f.BitBtn1Click();
+        return f.result();
+    });
+    panel.BitBtn5->click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("登记成功，欢迎光临！"));
+    EXPECT_EQ(
+        db::scalar(dm.mainADOC, QStringLiteral("select [操作员] from [会员登记] where [会员卡号]='8001'")).toString(),
+        QStringLiteral("甲"));
 }

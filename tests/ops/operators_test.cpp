@@ -4,6 +4,8 @@
 #include "tests/support/fixture.h"
 #include "ui/dbgrid.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 class OperatorsTest : public testsupport::DataTest {
@@ -112,4 +114,20 @@ TEST_F(OperatorsTest, DeletingTheLastOperatorClosesTheWindow) {
     EXPECT_EQ(rows(QStringLiteral("select [操作人员] from [操作人员]")), QStringList{QStringLiteral("超级用户")});
     EXPECT_EQ(count(QStringLiteral("工作人员操作权限")), 0);
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_F(OperatorsTest, EnterInTheListsPressesNoButton) {
+    window.prepare();
+    add(QStringLiteral("甲"), QStringLiteral("1"), QStringLiteral("1"));
+    window.show();
+    for (ui::DBGrid* grid : {window.DBGrid1, window.DBGrid2}) {
+        grid->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(grid, &enter);
+    }
+    // Neither the entry window (增加) nor the delete question (删除) came up.
+    EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("TgzrysingleForm")});
+    EXPECT_EQ(prompts.shown().size(), 0u);
+    EXPECT_TRUE(window.isVisible());
+    window.done(QDialog::Rejected);
 }

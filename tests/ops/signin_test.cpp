@@ -2,12 +2,15 @@
 #include "core/session.h"
 #include "ops/signin.h"
 #include "ops/tchangemmform.h"
+#include "ops/tgzrysingleform.h"
 #include "ops/tloginform.h"
 #include "ops/treloginform.h"
 #include "tests/support/fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <functional>
 
 class SignInTest : public testsupport::DataTest {
 protected:
@@ -115,4 +118,42 @@ TEST_F(SignInTest, ShiftChangeReplacesTheSignedInOperator) {
     w.BitBtn1Click();
     EXPECT_EQ(core::session().operatorName, QStringLiteral("张三"));
     EXPECT_EQ(announced, QStringLiteral("张三"));
+}
+
+TEST_F(SignInTest, PasswordBoxesShowOneStarPerCharacter) {
+    TLoginForm login(dm());
+    TreloginForm relogin(dm());
+    TchangemmForm change(dm());
+    TgzrysingleForm entry(dm());
+    for (QLineEdit* box : {login.Edit1, relogin.Edit1, change.Edit1, change.Edit2, change.Edit3, entry.Edit2,
+                           entry.Edit3}) {
+        box->setText(QStringLiteral("ab1"));
+        EXPECT_EQ(box->displayText(), QStringLiteral("***")) << box->window()->objectName().toStdString();
+    }
+    entry.Edit1->setText(QStringLiteral("张三"));
+    EXPECT_EQ(entry.Edit1->displayText(), QStringLiteral("张三")) << "the operator's name is shown";
+}
+
+// The windows keep their focus between showings; each one starts again at its first box,
+// so Enter moves on instead of pressing the button used last time.
+TEST_F(SignInTest, ReopenedWindowsStartAtTheirFirstBox) {
+    TreloginForm relogin(dm());
+    TchangemmForm change(dm());
+    TgzrysingleForm entry(dm());
+    struct Case {
+        QWidget* window;
+        QWidget* usedLast;
+        QWidget* first;
+        std::function<void()> prepare;
+    } cases[] = {
+        {&relogin, relogin.BitBtn1, relogin.ComboBox1, [&] { relogin.prepare(); }},
+        {&change, change.BitBtn2, change.Edit1, [&] { change.prepare(); }},
+        {&entry, entry.BitBtn1, entry.Edit1, [&] { entry.prepare(); }},
+    };
+    for (const Case& c : cases) {
+        c.usedLast->setFocus();
+        ASSERT_EQ(c.window->focusWidget(), c.usedLast);
+        c.prepare();
+        EXPECT_EQ(c.window->focusWidget(), c.first) << c.window->objectName().toStdString();
+    }
 }
