@@ -42,8 +42,9 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     klxszForm = new TklxszForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
+    czszForm = new TczszForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
-    czszForm = new TczszForm(dm, *gzrysingleForm);
+    czszForm->setEntryForm(gzrysingleForm);
     xzjsrForm = new TxzjsrForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();

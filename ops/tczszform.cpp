@@ -12,7 +12,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-TczszForm::TczszForm(db::DataModule& dm, TgzrysingleForm& entry) : m_dm(dm), m_entry(entry) {
+TczszForm::TczszForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("TczszForm"));
     setWindowTitle(QStringLiteral("操作人员权限设置"));
     DBGrid1 = new ui::DBGrid(this);
@@ -38,7 +38,11 @@ TczszForm::TczszForm(db::DataModule& dm, TgzrysingleForm& entry) : m_dm(dm), m_e
     connect(DBGrid2, &ui::DBGrid::cellClicked, this, [this](int row, const QString& c) { DBGrid2CellClick(row, c); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    m_entry.setConfirmed([this](const QString& name, const QString& password) { addOperator(name, password); });
+}
+
+void TczszForm::setEntryForm(TgzrysingleForm* entry) {
+    m_entry = entry;
+    m_entry->setConfirmed([this](const QString& name, const QString& password) { addOperator(name, password); });
 }
 
 void TczszForm::prepare() {
@@ -90,8 +94,9 @@ void TczszForm::DBGrid2CellClick(int, const QString& column) {
 }
 
 void TczszForm::BitBtn1Click() {
-    m_entry.prepare();
-    ui::showModal(m_entry);
+    if (!m_entry) return;
+    m_entry->prepare();
+    ui::showModal(*m_entry);
 }
 
 void TczszForm::addOperator(const QString& name, const QString& password) {

@@ -14,7 +14,10 @@ class DBGrid;
 
 class TczszForm : public QDialog {
 public:
-    TczszForm(db::DataModule& dm, TgzrysingleForm& entry);
+    explicit TczszForm(db::DataModule& dm);
+
+    // The operator entry window is created after this one (start-up order) and handed in.
+    void setEntryForm(TgzrysingleForm* entry);
 
     // Opening after the gate: the operator list, and the first operator's rights.
     void prepare();
@@ -35,5 +38,5 @@ private:
     void addOperator(const QString& name, const QString& password);
 
     db::DataModule& m_dm;
-    TgzrysingleForm& m_entry;
+    TgzrysingleForm* m_entry = nullptr;
 };

@@ -10,7 +10,7 @@
 
 class OperatorsTest : public testsupport::DataTest {
 protected:
-    OperatorsTest() : entry(dm()), window(dm(), entry) {}
+    OperatorsTest() : entry(dm()), window(dm()) { window.setEntryForm(&entry); }
 
     // Adds an operator through the entry window as the operator would.
     void add(const QString& name, const QString& pw, const QString& again) {
