@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -288,7 +289,10 @@ void TmainForm::N1Click() {
         ui::error(QStringLiteral("操作手册不存在！"));
         return;
     }
-    ui::openDocument(manual);
+    // Without a viewer for web pages the system opens nothing and says nothing: tell the
+    // operator where the file is instead.
+    if (!ui::openDocument(manual))
+        ui::error(QStringLiteral("无法打开操作手册，请用浏览器打开文件：") + QDir::toNativeSeparators(manual));
 }
 
 void TmainForm::N9Click() { close(); }

@@ -160,6 +160,11 @@ TEST_F(MainFormTest, ManualOpensWithTheDefaultViewerOrSaysItIsMissing) {
     main.N1Click();
     ASSERT_EQ(choosers.asked().size(), 1);
     EXPECT_EQ(choosers.asked().front(), folder.path() + QStringLiteral("/readme.htm"));
+    // No viewer could open it: the operator learns where the file is.
+    choosers.answer(QString());
+    main.N1Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("无法打开操作手册，请用浏览器打开文件：") +
+                                      QDir::toNativeSeparators(folder.path() + QStringLiteral("/readme.htm")));
 }
 
 TEST_F(MainFormTest, ConfirmedExitClosesTheDatabaseTakesTheDayCopyAndClosesTheProgram) {
