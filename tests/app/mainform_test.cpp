@@ -13,6 +13,7 @@
 #include "ops/treloginform.h"
 #include "tests/frontdesk/club.h"
 #include "tests/support/fixture.h"
+#include "tests/support/program.h"
 
 #include <QAction>
 #include <QApplication>
@@ -191,26 +192,7 @@ TEST_F(MainFormTest, ConfirmedExitClosesTheDatabaseTakesTheDayCopyAndClosesThePr
 }
 
 // The whole program: every window created at start-up, the login window waiting.
-class MainFormProgramTest : public ::testing::Test {
-protected:
-    MainFormProgramTest() {
-        core::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
-        windows = app::start(dm, nullptr);
-    }
-    ~MainFormProgramTest() override {
-        windows.reset();
-        dm.closeAll();
-        dm.mainADOC.close();
-        core::setFixedNow(QDateTime());
-        core::session() = core::Session();
-    }
-
-    testsupport::ProgramFolder folder;
-    testsupport::PromptScript prompts;
-    testsupport::ModalScript modals;
-    TtolvaDMForm dm;
-    std::unique_ptr<Windows> windows;
-};
+using MainFormProgramTest = testsupport::ProgramTest;
 
 // A shift change through the tool button replaces the operator in the status bar and in
 // the next journal row, and keeps the member loaded at the front desk.

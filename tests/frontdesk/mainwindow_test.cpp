@@ -11,6 +11,7 @@
 #include "ops/tloginform.h"
 #include "tests/frontdesk/club.h"
 #include "tests/support/fixture.h"
+#include "tests/support/program.h"
 #include "ui/dbgrid.h"
 
 #include <QApplication>
@@ -34,26 +35,7 @@ void typeInto(QWidget* w, const QString& text) {
 
 } // namespace
 
-class FrontDeskWindowTest : public ::testing::Test {
-  protected:
-    FrontDeskWindowTest() {
-        core::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
-        windows = app::start(dm, nullptr);
-    }
-    ~FrontDeskWindowTest() override {
-        windows.reset();
-        dm.closeAll();
-        dm.mainADOC.close();
-        core::setFixedNow(QDateTime());
-        core::session() = core::Session();
-    }
-
-    testsupport::ProgramFolder folder;
-    testsupport::PromptScript prompts;
-    testsupport::ModalScript modals;
-    TtolvaDMForm dm;
-    std::unique_ptr<Windows> windows;
-};
+using FrontDeskWindowTest = testsupport::ProgramTest;
 
 TEST_F(FrontDeskWindowTest, SignInSwipeAndCheckIn) {
     ASSERT_NE(windows, nullptr);
