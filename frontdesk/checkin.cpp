@@ -11,10 +11,11 @@ namespace frontdesk {
 namespace {
 
 const QString kMember =
-    QStringLiteral("select [会员生日],[到期日期],[会员照片] from [会员信息] where [会员卡号]=:hykh");
+    QStringLiteral("select [会员生日],[到期日期] from [会员信息] where [会员卡号]=:hykh");
 const QString kLocker =
     QStringLiteral("select [截止日期] from [衣柜出租] where [会员卡号]=:hykh and [出租状态]='租用'");
-const QString kEvents = QStringLiteral("select * from [事件提醒] where [会员卡号]=:hykh");
+const QString kEvents =
+    QStringLiteral("select [提醒类型],[提醒时间],[提醒内容] from [事件提醒] where [会员卡号]=:hykh");
 const QString kOpen = QStringLiteral("update [会员信息] set [开卡日期]=:kkrq where [会员卡号]=:hykh");
 const QString kExpiry = QStringLiteral("update [会员信息] set [到期日期]=:dqrq where [会员卡号]=:hykh");
 const QString kVisit = QStringLiteral(
@@ -92,6 +93,19 @@ bool eventDueToday(int type, const QString& when, const QDate& today) {
     }
 }
 
+bool birthdayDue(const QString& birthday, const QDate& today, int leadDays) {
+    if (birthday.isEmpty() || birthday == QStringLiteral("00-00")) return false;
+    const QDate d =
+        QDate::fromString(QString::number(today.year()) + QLatin1Char('-') + birthday, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() && today.daysTo(d) <= leadDays && today <= d;
+}
+
+QDate rentedLockerEnd(db::DataModule& dm, const QString& card) {
+    db::Statement st(dm.mainADOC, kLocker);
+    st.bind(QStringLiteral("hykh"), card);
+    return st.next() ? core::parseDate(st.value(0).toString()) : QDate();
+}
+
 QString reminderText(db::DataModule& dm, const QString& card, const QDate& today) {
     const ReminderDays days = readReminderDays(dm);
     QString r;
@@ -105,43 +119,25 @@ QString reminderText(db::DataModule& dm, const QString& card, const QDate& today
             expires = core::parseDate(st.value(1).toString());
         }
     }
-    if (!birthday.isEmpty() && birthday != QStringLiteral("00-00")) {
-        const QDate d = QDate::fromString(QString::number(today.year()) + QLatin1Char('-') + birthday,
-                                          QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid() && today.daysTo(d) <= days.birthday && today <= d)
-            r += (today == d ? QStringLiteral("该会员今天过生日。")
-                             : QStringLiteral("该会员的生日 ") + birthday + QStringLiteral(" 快到了。")) +
-                 kCrLf;
-    }
+    if (birthdayDue(birthday, today, days.birthday))
+        r += (birthday == today.toString(QStringLiteral("MM-dd"))
+                  ? QStringLiteral("该会员今天过生日。")
+                  : QStringLiteral("该会员的生日 ") + birthday + QStringLiteral(" 快到了。")) +
+             kCrLf;
     if (expires.isValid() && today.daysTo(expires) <= days.member && expires > today)
         r += QStringLiteral("该会员还有%1天到期，请及时续费！").arg(today.daysTo(expires)) + kCrLf;
-    {
-        db::Statement st(dm.mainADOC, kLocker);
-        st.bind(QStringLiteral("hykh"), card);
-        if (st.next()) {
-            const QDate end = core::parseDate(st.value(0).toString());
-            if (end.isValid() && today.daysTo(end) <= days.locker)
-                r += (end > today ? QStringLiteral("该会员的衣柜还有%1天到期，请及时续费！").arg(today.daysTo(end))
-                                  : QStringLiteral("该会员的衣柜已经到期，请续费！")) +
-                     kCrLf;
-        }
-    }
-    {
-        db::Statement st(dm.mainADOC, kEvents);
-        st.bind(QStringLiteral("hykh"), card);
-        int typeCol = -1, timeCol = -1, textCol = -1;
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QString c = st.columnName(i);
-            if (c == QStringLiteral("提醒类型")) typeCol = i;
-            if (c == QStringLiteral("提醒时间")) timeCol = i;
-            if (c == QStringLiteral("提醒内容")) textCol = i;
-        }
-        while (st.next()) {
-            const QString when = st.value(timeCol).toString();
-            if (eventDueToday(st.value(typeCol).toInt(), when, today))
-                r += QStringLiteral("该会员 ") + when + QLatin1Char(' ') + st.value(textCol).toString() +
-                     QStringLiteral("！") + kCrLf;
-        }
+    const QDate lockerEnd = rentedLockerEnd(dm, card);
+    if (lockerEnd.isValid() && today.daysTo(lockerEnd) <= days.locker)
+        r += (lockerEnd > today ? QStringLiteral("该会员的衣柜还有%1天到期，请及时续费！").arg(today.daysTo(lockerEnd))
+                                : QStringLiteral("该会员的衣柜已经到期，请续费！")) +
+             kCrLf;
+    db::Statement events(dm.mainADOC, kEvents);
+    events.bind(QStringLiteral("hykh"), card);
+    while (events.next()) {
+        const QString when = events.value(1).toString();
+        if (eventDueToday(events.value(0).toInt(), when, today))
+            r += QStringLiteral("该会员 ") + when + QLatin1Char(' ') + events.value(2).toString() +
+                 QStringLiteral("！") + kCrLf;
     }
     return r;
 }

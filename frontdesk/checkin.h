@@ -36,6 +36,13 @@ Admission admit(db::DataModule& dm, const PanelMember& m, const QDateTime& now);
 // Whether an event reminder (提醒类型, 提醒时间) is due on `today`.
 bool eventDueToday(int type, const QString& when, const QDate& today);
 
+// Whether this year's birthday (会员生日 "mm-dd"; "00-00" or empty: none) is today or within
+// `leadDays` days ahead.
+bool birthdayDue(const QString& birthday, const QDate& today, int leadDays);
+
+// The end date of the member's current locker rental (the first 租用 row); invalid when none.
+QDate rentedLockerEnd(db::DataModule& dm, const QString& card);
+
 // The reminder lines of the confirmation window, each ended by CR LF: birthday, card
 // expiry, locker and the event reminders due today.
 QString reminderText(db::DataModule& dm, const QString& card, const QDate& today);

@@ -24,8 +24,6 @@ const QString kAddReminder =
     QStringLiteral("insert into [会员提醒] ([提醒类型],[提醒时间],[提醒内容]) values(:txlx,:txsj,:txnr)");
 const QString kMember =
     QStringLiteral("select [会员生日],[到期日期],[会员状态] from [会员信息] where [会员卡号]=:hykh");
-const QString kLocker =
-    QStringLiteral("select [截止日期] from [衣柜出租] where [会员卡号]=:hykh and [出租状态]='租用'");
 const QString kEvents =
     QStringLiteral("select [提醒类型],[提醒时间],[提醒内容] from [事件提醒] where [会员卡号]=:hykh order by [提醒类型]");
 
@@ -72,24 +70,16 @@ void rebuildReminders(db::DataModule& dm, const QString& card, const ReminderDay
     member.bind(QStringLiteral("hykh"), card);
     if (member.next()) {
         const QString birthday = member.value(0).toString();
-        if (!birthday.isEmpty() && birthday != QStringLiteral("00-00")) {
-            const QDate d = QDate::fromString(QString::number(today.year()) + QLatin1Char('-') + birthday,
-                                              QStringLiteral("yyyy-MM-dd"));
-            if (d.isValid() && today.daysTo(d) <= days.birthday && today <= d)
-                addReminder(dm, QStringLiteral("生日提醒"), birthday, QStringLiteral("会员生日提醒"));
-        }
+        if (birthdayDue(birthday, today, days.birthday))
+            addReminder(dm, QStringLiteral("生日提醒"), birthday, QStringLiteral("会员生日提醒"));
         const QDate expires = core::parseDate(member.value(1).toString());
         if (expires.isValid() && member.value(2).toString() == QStringLiteral("可用") &&
             today.daysTo(expires) <= days.member)
             addReminder(dm, QStringLiteral("会员到期提醒"), core::dateText(expires), QStringLiteral("会员到期提醒"));
 
-        db::Statement locker(dm.mainADOC, kLocker);
-        locker.bind(QStringLiteral("hykh"), card);
-        if (locker.next()) {
-            const QDate end = core::parseDate(locker.value(0).toString());
-            if (end.isValid() && today.daysTo(end) <= days.locker)
-                addReminder(dm, QStringLiteral("衣柜到期提醒"), core::dateText(end), QStringLiteral("衣柜到期提醒"));
-        }
+        const QDate lockerEnd = rentedLockerEnd(dm, card);
+        if (lockerEnd.isValid() && today.daysTo(lockerEnd) <= days.locker)
+            addReminder(dm, QStringLiteral("衣柜到期提醒"), core::dateText(lockerEnd), QStringLiteral("衣柜到期提醒"));
 
         db::Statement events(dm.mainADOC, kEvents);
         events.bind(QStringLiteral("hykh"), card);

@@ -13,8 +13,6 @@ const QString kReadMember = QStringLiteral(
     "select [会员卡号],[会员姓名],[会员类型],[卡内余额],[有效次数],[开卡日期],[到期日期],[售价] from [会员信息] "
     "where [会员卡号]=:hykh");
 const QString kTypePrice = QStringLiteral("select [售价] from [会员卡类型] where [类型名称]=:lxmc");
-// By 编号: the unique index on the name would otherwise hand the names back sorted.
-const QString kTypeNames = QStringLiteral("select [类型名称] from [会员卡类型] order by [编号]");
 const QString kJournal = QStringLiteral(
     "insert into [会员充值] ([充值日期],[会员卡号],[会员姓名],[充值金额],[优惠金额],[充值说明],[操作员],[备注]) "
     "values(:czrq,:hykh,:hyxm,:czje,:yhje,:czsm,:czy,:bz)");
@@ -104,13 +102,6 @@ PaymentMember memberFromPanel(db::DataModule& dm, const QString& cardNo, const Q
 
 core::Money currentTypePrice(db::DataModule& dm, const QString& typeName) {
     return core::Money::fromYuan(db::scalar(dm.mainADOC, kTypePrice, {{QStringLiteral("lxmc"), typeName}}).toDouble());
-}
-
-QStringList cardTypeNames(db::DataModule& dm) {
-    db::Statement st(dm.mainADOC, kTypeNames);
-    QStringList names;
-    while (st.next()) names << st.value(0).toString();
-    return names;
 }
 
 QString visitsText(int visits) {

@@ -52,9 +52,6 @@ PaymentMember memberFromPanel(db::DataModule& dm, const QString& cardNo, const Q
 // no type has that name.
 core::Money currentTypePrice(db::DataModule& dm, const QString& typeName);
 
-// The names of all card types, in table order.
-QStringList cardTypeNames(db::DataModule& dm);
-
 // What the card tab proposes for a chosen type.
 struct CardProposal {
     QString expiryText;            // 到期日期: "yyyy-mm-dd", "开卡N天后" or "不限天数"

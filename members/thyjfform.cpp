@@ -265,7 +265,7 @@ void ThyjfForm::refill() {
     ComboBox1->blockSignals(true);
     ComboBox1->clear();
     try {
-        ComboBox1->addItems(members::cardTypeNames(m_dm));
+        ComboBox1->addItems(settings::cardTypeNames(m_dm));
     } catch (const core::Error& e) {
         ui::error(e.message());
     }

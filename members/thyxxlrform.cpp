@@ -38,7 +38,6 @@
 
 namespace {
 
-const QString kTypeNames = QStringLiteral("select [类型名称] from [会员卡类型] order by [编号]");
 const QString kCoaches = QStringLiteral(
     "select [姓名] from [员工设置] where ([职务]='健身教练' or [职务]='私人教练') and [状态]='正常' order by [编号]");
 const QString kConsultants =
@@ -100,11 +99,8 @@ ThyxxlrForm::ThyxxlrForm(db::DataModule& dm) : m_dm(dm) {
         e->setFont(bold);
         e->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
     }
-    // Passwords show one "*" per character.
-    for (QLineEdit* e : {Edit7, Edit8}) {
-        e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    }
+    ui::passwordEcho(Edit7);
+    ui::passwordEcho(Edit8);
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
     Edit9->setValidator(new QRegularExpressionValidator(digits, Edit9));
     Edit10->setValidator(new QRegularExpressionValidator(digits, Edit10));
@@ -240,7 +236,7 @@ void ThyxxlrForm::setLockerPicker(LockerPicker picker) {
 void ThyxxlrForm::fillLists() {
     ComboBox1->blockSignals(true);
     ComboBox1->clear();
-    ComboBox1->addItems(names(m_dm, kTypeNames));
+    ComboBox1->addItems(settings::cardTypeNames(m_dm));
     ComboBox1->blockSignals(false);
     ComboBox3->clear();
     ComboBox3->addItems(names(m_dm, kCoaches));

@@ -22,8 +22,7 @@ TchangemmForm::TchangemmForm(db::DataModule& dm) : m_dm(dm) {
     for (int i = 0; i < 3; ++i) {
         *boxes[i] = new QLineEdit(this);
         (*boxes[i])->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        (*boxes[i])->setEchoMode(QLineEdit::Password); // one "*" per character
-        (*boxes[i])->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        ui::passwordEcho(*boxes[i]);
         g->addWidget(new QLabel(captions[i], this), i, 0);
         g->addWidget(*boxes[i], i, 1, 1, 2);
     }

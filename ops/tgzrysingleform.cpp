@@ -21,11 +21,7 @@ TgzrysingleForm::TgzrysingleForm(db::DataModule& dm) : m_dm(dm) {
     for (int i = 0; i < 3; ++i) {
         *boxes[i] = new QLineEdit(this);
         (*boxes[i])->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        if (i > 0) {
-            // One "*" per character.
-            (*boxes[i])->setEchoMode(QLineEdit::Password);
-            (*boxes[i])->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-        }
+        if (i > 0) ui::passwordEcho(*boxes[i]);
         g->addWidget(new QLabel(captions[i], this), i, 0);
         g->addWidget(*boxes[i], i, 1, 1, 2);
     }

@@ -5,6 +5,7 @@
 #include "db/datamodule.h"
 #include "db/schema.h"
 #include "ops/signin.h"
+#include "ui/formlayout.h"
 #include "ui/prompts.h"
 
 #include <QCloseEvent>
@@ -29,8 +30,7 @@ TLoginForm::TLoginForm(db::DataModule& dm) : m_dm(dm) {
     ComboBox1->setEditable(false);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // one "*" per character
+    ui::passwordEcho(Edit1);
     BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
@@ -77,22 +77,27 @@ void TLoginForm::ComboBox1Click() {
     Edit1->setFocus();
 }
 
+bool showSignInRefusal(ops::SignIn result, QComboBox* operators, QLineEdit* password) {
+    switch (result) {
+    case ops::SignIn::NoSuchOperator:
+        ui::error(QStringLiteral("查无此人！"));
+        operators->setCurrentIndex(-1);
+        operators->setFocus();
+        return true;
+    case ops::SignIn::WrongPassword:
+        ui::error(QStringLiteral("您输入的密码不对，不能登录！"));
+        password->clear();
+        password->setFocus();
+        return true;
+    case ops::SignIn::Ok: break;
+    }
+    return false;
+}
+
 void TLoginForm::BitBtn1Click() {
     try {
         const QString name = core::session().operatorName;
-        switch (ops::checkSignIn(m_dm, name, Edit1->text())) {
-        case ops::SignIn::NoSuchOperator:
-            ui::error(QStringLiteral("查无此人！"));
-            ComboBox1->setCurrentIndex(-1);
-            ComboBox1->setFocus();
-            return;
-        case ops::SignIn::WrongPassword:
-            ui::error(QStringLiteral("您输入的密码不对，不能登录！"));
-            Edit1->clear();
-            Edit1->setFocus();
-            return;
-        case ops::SignIn::Ok: break;
-        }
+        if (showSignInRefusal(ops::checkSignIn(m_dm, name, Edit1->text()), ComboBox1, Edit1)) return;
         if (m_splash) {
             m_splash->hide();
             m_splash->deleteLater();

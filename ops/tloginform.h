@@ -1,6 +1,8 @@
 #pragma once
 // The first window of the program and its main window in the toolkit's sense: closing
 // it closes the database and ends the program.
+#include "ops/signin.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -12,6 +14,10 @@ class QPushButton;
 namespace db {
 class DataModule;
 }
+
+// Says why a sign-in was refused and puts the focus where the operator tries again (the
+// login and the shift-change windows alike); false when the sign-in was not refused.
+bool showSignInRefusal(ops::SignIn result, QComboBox* operators, QLineEdit* password);
 
 class TLoginForm : public QWidget {
 public:

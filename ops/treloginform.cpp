@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/session.h"
 #include "ops/signin.h"
+#include "ops/tloginform.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
 #include "ui/prompts.h"
@@ -20,8 +21,7 @@ TreloginForm::TreloginForm(db::DataModule& dm) : m_dm(dm) {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // one "*" per character
+    ui::passwordEcho(Edit1);
     BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("登录"));
     BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"));
     auto* g = new QGridLayout(this);
@@ -52,19 +52,7 @@ void TreloginForm::prepare() {
 void TreloginForm::BitBtn1Click() {
     try {
         const QString name = ComboBox1->currentText();
-        switch (ops::checkSignIn(m_dm, name, Edit1->text())) {
-        case ops::SignIn::NoSuchOperator:
-            ui::error(QStringLiteral("查无此人！"));
-            ComboBox1->setCurrentIndex(-1);
-            ComboBox1->setFocus();
-            return;
-        case ops::SignIn::WrongPassword:
-            ui::error(QStringLiteral("您输入的密码不对，不能登录！"));
-            Edit1->clear();
-            Edit1->setFocus();
-            return;
-        case ops::SignIn::Ok: break;
-        }
+        if (showSignInRefusal(ops::checkSignIn(m_dm, name, Edit1->text()), ComboBox1, Edit1)) return;
         core::session().operatorName = name;
         if (m_changed) m_changed(name);
         accept();

@@ -62,6 +62,14 @@ bool isTimeOfDay(const QString& text) {
 
 QString notATime(const QString& text) { return QStringLiteral("“%1”不是有效的时间！").arg(text); }
 
+QStringList cardTypeNames(db::DataModule& dm) {
+    // By 编号: the unique index on the name would otherwise hand the names back sorted.
+    db::Statement st(dm.mainADOC, QStringLiteral("select [类型名称] from [会员卡类型] order by [编号]"));
+    QStringList names;
+    while (st.next()) names << st.value(0).toString();
+    return names;
+}
+
 std::optional<CardType> findCardType(db::DataModule& dm, const QString& name) {
     db::Statement st(dm.mainADOC, kFindByName);
     st.bind(QStringLiteral("lxmc"), name);

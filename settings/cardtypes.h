@@ -4,6 +4,7 @@
 #include "core/money.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -34,6 +35,9 @@ struct CardType {
 };
 
 // The type of that name; nullopt when no type has it.
+// The names of all card types, in table order (the order they were stored).
+QStringList cardTypeNames(db::DataModule& dm);
+
 std::optional<CardType> findCardType(db::DataModule& dm, const QString& name);
 
 // The time restriction as the member panel shows it: "08:00至12:00" for a daily window,

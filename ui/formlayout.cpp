@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace ui {
@@ -12,6 +13,11 @@ QPushButton* button(QWidget* parent, const char* objectName, const QString& capt
     b->setObjectName(QString::fromUtf8(objectName));
     b->setAutoDefault(false);
     return b;
+}
+
+void passwordEcho(QLineEdit* box) {
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }
 
 QLabel* addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span) {

@@ -7,6 +7,7 @@
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -23,6 +24,9 @@ W* make(Parent* parent, const char* objectName) {
 // A push button named `objectName`. It never becomes the window's default button: Enter
 // moves the focus in entry windows and must not press a button by the way.
 QPushButton* button(QWidget* parent, const char* objectName, const QString& caption);
+
+// A password box: one "*" per typed character.
+void passwordEcho(QLineEdit* box);
 
 // A caption label at (row, column) and the control beside it, spanning `span` columns;
 // returns the label.
