@@ -1,0 +1,11 @@
+#pragma once
+// Runs the body of a window's handler: a core::Error it throws (a refusal of the rules or
+// an engine message, the action already rolled back) is shown in an error box.
+#include <functional>
+
+namespace ui {
+
+// False when the body threw a core::Error (already shown); true when it ran through.
+bool runHandler(const std::function<void()>& body);
+
+} // namespace ui
