@@ -22,7 +22,6 @@
 #include "ui/modal.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 
 Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
@@ -111,28 +110,16 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     // Payments: the statistics window opens the payment window, whose picker is shared.
     hyjfForm->setPicker(xzjsrForm);
     hyczForm->setPaymentWindow(hyjfForm);
-    // The panel's payments tab: "增加交费" takes the member from the labels and writes the
-    // new values back; "打印" prints the tab's rows.
+    // The panel's payments tab: "增加交费" pays for the panel's member, and the panel reads
+    // the member again once it was saved; "打印" prints the tab's rows.
     frontdesk::MemberPanel* panel = main->panel();
-    hyjfForm->setPanelUpdate([panel](const ThyjfForm::PanelUpdate& u) {
-        if (panel->Label25->text() != u.card) return;
-        if (u.type) panel->Label27->setText(*u.type);
-        if (u.remaining) panel->Label32->setText(*u.remaining);
-        if (u.expiry) panel->Label34->setText(*u.expiry);
-        if (u.balance) panel->Label30->setText(*u.balance);
-    });
-    const auto reloadPayments = [panel, &dm] {
-        dm.reopen(dm.ADOQ_hyczjl, {{QStringLiteral("hykh"), panel->Label25->text()}});
-        panel->layoutGrids();
-    };
-    hyjfForm->setCallerView(ThyjfForm::Caller::FrontDesk, {{}, reloadPayments});
-    panel->setButtonAction(QStringLiteral("BitBtn7"), [this, panel, &dm] {
-        hyjfForm->openFromFrontDesk(members::memberFromPanel(
-            dm, panel->Label25->text(), panel->Label26->text(), panel->Label27->text(), panel->Label30->text(),
-            panel->Label32->text(), panel->Label33->text(), panel->Label34->text()));
+    panel->setButtonAction(QStringLiteral("BitBtn7"), [this, panel] {
+        const members::PaymentMember m = panel->member() ? members::paymentMember(*panel->member()) : members::PaymentMember{};
+        if (hyjfForm->openFromFrontDesk(m)) panel->reload();
     });
     panel->setButtonAction(QStringLiteral("BitBtn8"), [panel, &dm] {
-        members::printPaymentHistory(dm, panel->Label25->text(), panel->Label26->text());
+        const auto& m = panel->member();
+        members::printPaymentHistory(dm, m ? m->card : QString(), m ? m->name : QString());
     });
     main->setCommandAction(QStringLiteral("会员交费统计"), [this] {
         hyczForm->prepare();

@@ -1,10 +1,8 @@
 #include "frontdesk/cardlookup.h"
 
 #include "core/datetext.h"
-#include "core/money.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
-#include "settings/cardtypes.h"
 
 #include <cmath>
 
@@ -12,28 +10,23 @@ namespace frontdesk {
 namespace {
 
 const QString kSettings = QStringLiteral("select [会员提醒],[衣柜提醒],[生日提醒] from [其它设置]");
-const QString kSlot =
-    QStringLiteral("select [是否有时间段],[时间段类型],[时间1],[时间2],[时间3] from [会员卡类型] where [类型名称]=:lxmc");
 const QString kLastVisit =
     QStringLiteral("select [登记时间] from [会员登记] where [会员卡号]=:hykh order by [登记时间] DESC");
-const QString kLockerExpiry = QStringLiteral(
-    "select [截止日期] from [衣柜出租] where [会员卡号]=:hykh and [衣柜编号]=:ygbh and [出租状态]='租用'");
+// Every running rental of the card, oldest first: the panel shows the one of the
+// member's locker, the reminders take the first.
+const QString kRentals = QStringLiteral(
+    "select [衣柜编号],[截止日期] from [衣柜出租] where [会员卡号]=:hykh and [出租状态]='租用' order by [编号]");
 // In the order the leave was entered, so that "the first" is always the same row.
 const QString kLeave =
     QStringLiteral("select [开始日期],[结束日期] from [会员请假] where [会员卡号]=:hykh order by [编号]");
+const QString kEvents = QStringLiteral(
+    "select [提醒类型],[提醒时间],[提醒内容] from [事件提醒] where [会员卡号]=:hykh order by [编号]");
 
-QString dateLabel(const QVariant& stored) { return core::dateText(core::parseDate(stored.toString())); }
+QString dateLabel(const QDate& d) { return d.isValid() ? core::dateText(d) : QString(); }
 
 } // namespace
 
 QString countText(long long n, const QString& unit) { return QString::number(n) + unit; }
-
-long long countOf(const QString& labelText) {
-    QString t = labelText;
-    const int cut = static_cast<int>(t.indexOf(QStringLiteral("次")));
-    if (cut >= 0) t.truncate(cut);
-    return t.trimmed().toLongLong();
-}
 
 ReminderDays readReminderDays(db::DataModule& dm) {
     db::Statement st(dm.mainADOC, kSettings);
@@ -46,95 +39,111 @@ ReminderDays readReminderDays(db::DataModule& dm) {
     return d;
 }
 
-std::optional<std::pair<QDate, QDate>> leaveToday(db::DataModule& dm, const QString& card, const QDate& today) {
-    db::Statement st(dm.mainADOC, kLeave);
-    st.bind(QStringLiteral("hykh"), card);
-    while (st.next()) {
-        const QDate from = core::parseDate(st.value(0).toString());
-        const QDate to = core::parseDate(st.value(1).toString());
-        if (from.isValid() && to.isValid() && from <= today && today <= to) return std::make_pair(from, to);
+std::optional<DeskMember> lookupMember(db::DataModule& dm, const QString& card, const QDate& today) {
+    db::Dataset& row = dm.reopen(dm.ADOQ_hykhxx, {{QStringLiteral("hykh"), card}});
+    if (row.isEmpty()) return std::nullopt;
+
+    DeskMember m;
+    m.card = row.text(QStringLiteral("会员卡号"));
+    m.name = row.text(QStringLiteral("会员姓名"));
+    m.type = row.text(QStringLiteral("会员类型"));
+    m.status = row.text(QStringLiteral("会员状态"));
+    m.visits = row.integer(QStringLiteral("刷卡次数"));
+    m.remaining = row.integer(QStringLiteral("有效次数"));
+    m.balance = row.money(QStringLiteral("卡内余额"));
+    m.points = std::llround(row.number(QStringLiteral("会员积分")));
+    m.opened = core::parseDate(row.text(QStringLiteral("开卡日期")));
+    m.expires = core::parseDate(row.text(QStringLiteral("到期日期")));
+    m.birthday = row.text(QStringLiteral("会员生日"));
+    m.coach = row.text(QStringLiteral("健身教练"));
+    m.consultant = row.text(QStringLiteral("会籍顾问"));
+    m.locker = row.text(QStringLiteral("衣柜编号"));
+    m.mobile = row.text(QStringLiteral("移动电话"));
+    m.phone = row.text(QStringLiteral("固定电话"));
+    m.photo = row.text(QStringLiteral("会员照片"));
+
+    m.days = readReminderDays(dm);
+    m.cardType = settings::findCardType(dm, m.type);
+    {
+        // Only the newest visit is wanted: the first row in the card's index order.
+        db::Statement st(dm.mainADOC, kLastVisit);
+        st.bind(QStringLiteral("hykh"), m.card);
+        if (st.next()) m.lastVisit = core::parseDateTime(st.value(0).toString());
     }
-    return std::nullopt;
+    {
+        db::Statement st(dm.mainADOC, kRentals);
+        st.bind(QStringLiteral("hykh"), m.card);
+        bool first = true;
+        while (st.next()) {
+            const QDate ends = core::parseDate(st.value(1).toString());
+            if (first) m.rentalEnds = ends;
+            first = false;
+            if (!m.locker.isEmpty() && st.value(0).toString() == m.locker && !m.lockerExpires.isValid())
+                m.lockerExpires = ends;
+        }
+    }
+    {
+        db::Statement st(dm.mainADOC, kLeave);
+        st.bind(QStringLiteral("hykh"), m.card);
+        while (st.next()) {
+            const QDate from = core::parseDate(st.value(0).toString());
+            const QDate to = core::parseDate(st.value(1).toString());
+            if (from.isValid() && to.isValid() && from <= today && today <= to) {
+                m.leaveToday = Leave{from, to};
+                break;
+            }
+        }
+    }
+    {
+        db::Statement st(dm.mainADOC, kEvents);
+        st.bind(QStringLiteral("hykh"), m.card);
+        while (st.next()) m.events.push_back({st.value(0).toInt(), st.value(1).toString(), st.value(2).toString()});
+    }
+    return m;
 }
 
-QString hintText(const HintFacts& f, const QDate& today, const ReminderDays& days) {
+QString hintText(const DeskMember& m, const QDate& today) {
     QString hint;
-    if (!f.opened) hint = QStringLiteral("该会员还未开卡，首次登记时间为开卡时间。");
-    if (f.expires.isValid()) {
-        if (today >= f.expires)
+    if (!m.activated()) hint = QStringLiteral("该会员还未开卡，首次登记时间为开卡时间。");
+    if (m.expires.isValid()) {
+        if (today >= m.expires)
             hint += QStringLiteral("该会员已经到期，请续费。");
-        else if (today.daysTo(f.expires) <= days.member)
+        else if (today.daysTo(m.expires) <= m.days.member)
             hint += QStringLiteral("该会员快要到期，请即时续费。");
     }
-    if (f.leaveFrom.isValid())
-        hint += QStringLiteral("该会员今天请假，请假日期为") + core::dateText(f.leaveFrom) + QStringLiteral("至") +
-                core::dateText(f.leaveTo) + QStringLiteral("。");
-    if (f.lockerExpires.isValid()) {
-        if (today >= f.lockerExpires)
+    if (m.leaveToday)
+        hint += QStringLiteral("该会员今天请假，请假日期为") + core::dateText(m.leaveToday->from) +
+                QStringLiteral("至") + core::dateText(m.leaveToday->to) + QStringLiteral("。");
+    if (m.lockerExpires.isValid()) {
+        if (today >= m.lockerExpires)
             hint += QStringLiteral("该衣柜已经到期，请续租。");
-        else if (today.daysTo(f.lockerExpires) <= days.locker)
+        else if (today.daysTo(m.lockerExpires) <= m.days.locker)
             hint += QStringLiteral("该衣柜快要到期，请即时续租。");
     }
     return hint;
 }
 
-std::optional<Lookup> lookupCard(db::DataModule& dm, const QString& card, const QDate& today) {
-    db::Dataset& m = dm.reopen(dm.ADOQ_hykhxx, {{QStringLiteral("hykh"), card}});
-    if (m.isEmpty()) return std::nullopt;
-
-    Lookup r;
-    r.days = readReminderDays(dm);
-    r.visitCount = m.integer(QStringLiteral("刷卡次数"));
-    r.remainingCount = m.integer(QStringLiteral("有效次数"));
-    r.card = m.text(QStringLiteral("会员卡号"));
-    r.name = m.text(QStringLiteral("会员姓名"));
-    r.type = m.text(QStringLiteral("会员类型"));
-    r.status = m.text(QStringLiteral("会员状态"));
-    r.visits = countText(r.visitCount, QStringLiteral("次"));
-    r.balance = m.money(QStringLiteral("卡内余额")).labelText();
-    r.points = countText(std::llround(m.number(QStringLiteral("会员积分"))), QStringLiteral("分"));
-    r.remaining = countText(r.remainingCount, QStringLiteral("次"));
-    r.opened = dateLabel(m.value(QStringLiteral("开卡日期")));
-    r.expires = dateLabel(m.value(QStringLiteral("到期日期")));
-    r.coach = m.text(QStringLiteral("健身教练"));
-    r.consultant = m.text(QStringLiteral("会籍顾问"));
-    r.locker = m.text(QStringLiteral("衣柜编号"));
-    r.mobile = m.text(QStringLiteral("移动电话"));
-    r.phone = m.text(QStringLiteral("固定电话"));
-
-    {
-        db::Statement st(dm.mainADOC, kSlot);
-        st.bind(QStringLiteral("lxmc"), r.type);
-        if (st.next())
-            r.slot = settings::slotText(st.value(0).toLongLong() != 0, st.value(1).toInt(), st.value(2).toString(),
-                                        st.value(3).toString(), st.value(4).toString());
-    }
-    {
-        // Only the newest visit is wanted: the first row in the card's index order.
-        db::Statement st(dm.mainADOC, kLastVisit);
-        st.bind(QStringLiteral("hykh"), r.card);
-        if (st.next()) {
-            const QString stored = st.value(0).toString();
-            const QDateTime t = core::parseDateTime(stored);
-            r.lastVisit = t.isValid() ? core::dateTimeText(t) : stored;
-        }
-    }
-    if (!r.locker.isEmpty()) {
-        db::Statement st(dm.mainADOC, kLockerExpiry);
-        st.bind(QStringLiteral("hykh"), r.card).bind(QStringLiteral("ygbh"), r.locker);
-        if (st.next()) r.lockerExpiry = dateLabel(st.value(0));
-    }
-
-    HintFacts f;
-    f.opened = !r.opened.isEmpty();
-    f.expires = core::parseDate(r.expires);
-    if (const auto leave = leaveToday(dm, r.card, today)) {
-        f.leaveFrom = leave->first;
-        f.leaveTo = leave->second;
-    }
-    f.lockerExpires = core::parseDate(r.lockerExpiry);
-    r.hint = hintText(f, today, r.days);
-    return r;
+std::vector<QString> panelTexts(const DeskMember& m, const QDate& today) {
+    const settings::CardType* t = m.cardType ? &*m.cardType : nullptr;
+    return {m.card,
+            m.name,
+            m.type,
+            m.status,
+            countText(m.visits, QStringLiteral("次")),
+            m.balance.labelText(),
+            countText(m.points, QStringLiteral("分")),
+            countText(m.remaining, QStringLiteral("次")),
+            dateLabel(m.opened),
+            dateLabel(m.expires),
+            t ? settings::slotText(t->hasSlot, t->slotKind, t->time1, t->time2, t->time3) : QString(),
+            m.lastVisit.isValid() ? core::dateTimeText(m.lastVisit) : QString(),
+            m.coach,
+            m.consultant,
+            m.locker,
+            dateLabel(m.lockerExpires),
+            m.mobile,
+            m.phone,
+            hintText(m, today)};
 }
 
 } // namespace frontdesk

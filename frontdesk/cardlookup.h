@@ -1,9 +1,14 @@
 #pragma once
-// The card lookup of the front desk: everything the member panel shows for a card,
-// read afresh from the database at every lookup.
+// The card lookup of the front desk: the member of a card with everything the panel,
+// check-in and the record tabs need, read afresh from the database, each row once.
+#include "core/money.h"
+#include "settings/cardtypes.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace db {
 class DataModule;
@@ -19,51 +24,56 @@ struct ReminderDays {
 };
 ReminderDays readReminderDays(db::DataModule& dm);
 
-// The panel's value texts after a lookup, Label25 to Label43 in order.
-struct Lookup {
-    QString card;         // Label25
-    QString name;         // Label26
-    QString type;         // Label27
-    QString status;       // Label28
-    QString visits;       // Label29 "12次"
-    QString balance;      // Label30 "0.00元"
-    QString points;       // Label31 "0分"
-    QString remaining;    // Label32 "3次"
-    QString opened;       // Label33 "yyyy-mm-dd" or empty
-    QString expires;      // Label34
-    QString slot;         // Label35 "08:00至12:00", "一三五"
-    QString lastVisit;    // Label36 "yyyy-mm-dd hh:nn:ss"
-    QString coach;        // Label37
-    QString consultant;   // Label38
-    QString locker;       // Label39
-    QString lockerExpiry; // Label40
-    QString mobile;       // Label41
-    QString phone;        // Label42
-    QString hint;         // Label43
+struct Leave {
+    QDate from, to;
+};
 
-    // The stored counters, which the unattended check-in records from.
-    long long visitCount = 0;
-    long long remainingCount = 0;
-    ReminderDays days;
+// One row of 事件提醒, as stored.
+struct EventReminder {
+    int type = 0;     // 提醒类型: 0 one-time, 1 daily, 2 monthly, 3 yearly
+    QString when;     // 提醒时间
+    QString content;  // 提醒内容
+};
+
+// The member of a card as the front desk knows it after a lookup.
+struct DeskMember {
+    // 会员信息
+    QString card;
+    QString name;
+    QString type;   // 会员类型: the card type's name
+    QString status; // 会员状态: "可用" or "禁用"
+    long long visits = 0;    // 刷卡次数
+    long long remaining = 0; // 有效次数
+    core::Money balance;     // 卡内余额
+    long long points = 0;    // 会员积分, rounded to a whole number
+    QDate opened;            // 开卡日期; invalid: not yet activated
+    QDate expires;           // 到期日期; invalid: none
+    QString birthday;        // 会员生日 "mm-dd"; "00-00" or empty: none
+    QString coach, consultant, locker, mobile, phone;
+    QString photo;           // 会员照片: path of the picture file
+
+    std::optional<settings::CardType> cardType; // nullopt: the type no longer exists
+    QDateTime lastVisit;     // invalid: never visited
+    QDate lockerExpires;     // 截止日期 of the rented (租用) row of `locker`; invalid: none
+    QDate rentalEnds;        // 截止日期 of the card's first 租用 rental; invalid: none
+    std::optional<Leave> leaveToday; // the first leave covering the lookup's day
+    std::vector<EventReminder> events; // the card's event reminders, in stored order
+    ReminderDays days;       // the lead times read with the member
+
+    bool activated() const { return opened.isValid(); }
+    bool counted() const { return cardType && cardType->counted(); }
 };
 
 // The member of that card (the text as given); nullopt when no member has it.
-std::optional<Lookup> lookupCard(db::DataModule& dm, const QString& card, const QDate& today);
+std::optional<DeskMember> lookupMember(db::DataModule& dm, const QString& card, const QDate& today);
 
-// The hint pieces: activation, expiry, leave today, locker.
-struct HintFacts {
-    bool opened = false;
-    QDate expires;               // invalid: none
-    QDate leaveFrom, leaveTo;    // the first leave covering today; invalid: none
-    QDate lockerExpires;         // invalid: none
-};
-QString hintText(const HintFacts& f, const QDate& today, const ReminderDays& days);
+// The hint (提示信息): activation, expiry, leave today and the locker, in that order.
+QString hintText(const DeskMember& m, const QDate& today);
 
-// The first leave row of the card with start <= today <= end; nullopt when none.
-std::optional<std::pair<QDate, QDate>> leaveToday(db::DataModule& dm, const QString& card, const QDate& today);
+// The nineteen values of the panel in label order (Label25 … Label43).
+std::vector<QString> panelTexts(const DeskMember& m, const QDate& today);
 
-// "n次", "n分": the display form of a count; the number back from such a text.
+// "n次", "n分": the display form of a count.
 QString countText(long long n, const QString& unit);
-long long countOf(const QString& labelText);
 
 } // namespace frontdesk

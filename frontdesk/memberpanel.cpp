@@ -1,13 +1,11 @@
 #include "frontdesk/memberpanel.h"
 
 #include "core/clock.h"
-#include "core/errors.h"
 #include "core/session.h"
 #include "db/datamodule.h"
-#include "db/statement.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/checkin.h"
-#include "frontdesk/recordtabs.h"
+#include "frontdesk/duereminders.h"
 #include "frontdesk/thydjform.h"
 #include "members/picture.h"
 #include "members/thyxxlrform.h"
@@ -17,10 +15,10 @@
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
 #include "ui/gate.h"
+#include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,7 +38,6 @@ namespace {
 const QString kNoMember = QStringLiteral("请首先选择会员！");
 const QString kCheckInFunction = QStringLiteral("健身登记");
 const QString kCheckInDenial = QStringLiteral("对不起，您无权进行健身登记操作！");
-const QString kPhoto = QStringLiteral("select [会员照片] from [会员信息] where [会员卡号]=:hykh");
 
 // The buttons whose windows other parts of the program provide: their permission gate
 // (empty: none) and denial.
@@ -346,15 +343,22 @@ void MemberPanel::setButtonAction(const QString& name, std::function<void()> act
 void MemberPanel::runAction(const QString& name) {
     const auto it = m_actions.constFind(name);
     if (it == m_actions.constEnd()) return;
-    try {
+    act([&] {
         for (const LaterButton& b : kLaterButtons) {
             if (name != QString::fromLatin1(b.name) || !*b.function) continue;
             if (!ui::passGate(m_dm, QString::fromUtf8(b.function), QString::fromUtf8(b.denial))) return;
         }
         (*it)();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
+}
+
+void MemberPanel::act(const std::function<void()>& body) {
+    ui::runHandler(body, [this] {
+        if (m_member)
+            reload();
+        else
+            clear();
+    });
 }
 
 QLabel* MemberPanel::valueLabel(int n) const {
@@ -364,6 +368,7 @@ QLabel* MemberPanel::valueLabel(int n) const {
 }
 
 void MemberPanel::clearValues() {
+    m_member.reset();
     for (int n = 25; n <= 43; ++n) valueLabel(n)->clear();
     Label43->setToolTip(QString());
 }
@@ -385,105 +390,112 @@ void MemberPanel::layoutGrids() {
 
 void MemberPanel::FormCreate() {
     Edit1->clear();
-    clearValues();
-    emptyTabs(m_dm);
-    layoutGrids();
+    clear();
     PageControl1->setCurrentIndex(0);
     // The card reader types into whatever has the focus: start in the card box.
     Edit1->setFocus();
 }
 
-bool MemberPanel::hasMember() const { return !Label25->text().isEmpty(); }
-
-PanelMember MemberPanel::currentMember() const {
-    PanelMember m;
-    m.card = Label25->text();
-    m.name = Label26->text();
-    m.type = Label27->text();
-    m.status = Label28->text();
-    m.visits = countOf(Label29->text());
-    m.remaining = countOf(Label32->text());
-    m.opened = Label33->text();
-    m.expires = Label34->text();
-    return m;
-}
-
-void MemberPanel::showLookup(const Lookup& r) {
-    const QString texts[19] = {r.card,   r.name,     r.type,      r.status,       r.visits, r.balance, r.points,
-                               r.remaining, r.opened, r.expires, r.slot,         r.lastVisit, r.coach,
-                               r.consultant, r.locker, r.lockerExpiry, r.mobile, r.phone, r.hint};
-    for (int i = 0; i < 19; ++i) valueLabel(25 + i)->setText(texts[i]);
-    // A hint longer than its rows can still be read in full.
-    Label43->setToolTip(r.hint);
-}
-
-std::optional<Lookup> MemberPanel::fill(const QString& card) {
-    const QDate today = core::today();
-    std::optional<Lookup> r = lookupCard(m_dm, card, today);
-    if (!r) return r;
-    showLookup(*r);
-    refreshTabs(m_dm, card, r->days, today);
+void MemberPanel::clear() {
+    clearValues();
+    emptyTabs(m_dm);
     layoutGrids();
-    return r;
 }
 
-bool MemberPanel::loadMember(const QString& card) { return fill(card).has_value(); }
+void MemberPanel::render() {
+    const std::vector<QString> texts = panelTexts(*m_member, core::today());
+    for (int i = 0; i < 19; ++i) valueLabel(25 + i)->setText(texts[static_cast<size_t>(i)]);
+    // A hint longer than its rows can still be read in full.
+    Label43->setToolTip(texts[18]);
+}
+
+bool MemberPanel::fill(const QString& card, Visits visits) {
+    const QDate today = core::today();
+    std::optional<DeskMember> m = lookupMember(m_dm, card, today);
+    if (!m) return false;
+    m_member = std::move(m);
+    render();
+    refreshTabs(m_dm, *m_member, today, visits);
+    layoutGrids();
+    return true;
+}
+
+bool MemberPanel::loadMember(const QString& card) { return fill(card); }
+
+void MemberPanel::reload() {
+    if (!m_member || !fill(m_member->card)) clear();
+}
 
 void MemberPanel::Edit1KeyPress(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     const QString card = Edit1->text().trimmed();
     if (card.isEmpty()) return;
-    try {
-        const std::optional<Lookup> r = fill(card);
-        if (!r) {
+    act([&] {
+        // An unattended check-in rebuilds the visits itself: once per swipe.
+        if (!fill(card, m_unattended ? Visits::Leave : Visits::Rebuild)) {
             ui::warning(QStringLiteral("会员卡号不存在！"));
             Edit1->clear();
             Edit1->setFocus();
             return;
         }
-        // A refused unattended check-in leaves the typed number in the box.
-        if (m_unattended && !unattendedCheckIn(*r)) return;
+        if (m_unattended && !unattendedCheckIn()) {
+            // The refused number stays in sight, selected, so that the next swipe
+            // replaces it instead of being appended to it.
+            Edit1->setFocus();
+            Edit1->selectAll();
+            return;
+        }
         Edit1->clear();
         Edit1->setFocus();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
-bool MemberPanel::unattendedCheckIn(const Lookup& r) {
-    if (!ui::passGate(m_dm, kCheckInFunction, kCheckInDenial)) return false;
-    PanelMember m = currentMember();
-    m.visits = r.visitCount;
-    m.remaining = r.remainingCount;
-    const Admission a = admit(m_dm, m, core::now());
-    if (!a.admitted()) {
-        ui::warning(a.refusal);
-        return false;
+bool MemberPanel::unattendedCheckIn() {
+    bool done = false;
+    if (ui::passGate(m_dm, kCheckInFunction, kCheckInDenial)) {
+        const Admission a = admit(*m_member, core::now());
+        if (!a.admitted()) {
+            ui::warning(a.refusal);
+        } else {
+            applyVisit(recordVisit(m_dm, *m_member, a, core::session().operatorName, core::now()));
+            done = true;
+        }
     }
-    const VisitResult v = recordVisit(m_dm, m, a, core::session().operatorName, core::now());
-    Label33->setText(v.opened);
-    Label34->setText(v.expires);
-    Label29->setText(countText(v.visits, QStringLiteral("次")));
-    if (a.counted) Label32->setText(countText(v.remaining, QStringLiteral("次")));
+    if (!done) rebuildVisits(m_dm, m_member->card);
     layoutGrids();
-    return true;
+    return done;
+}
+
+void MemberPanel::applyVisit(const VisitResult& v) {
+    m_member->opened = v.opened;
+    m_member->expires = v.expires;
+    m_member->visits = v.visits;
+    m_member->remaining = v.remaining;
+    render();
 }
 
 void MemberPanel::BitBtn5Click() {
-    try {
+    act([&] {
         if (!ui::passGate(m_dm, kCheckInFunction, kCheckInDenial)) return;
-        if (!hasMember()) {
+        if (!m_member) {
             ui::warning(kNoMember);
             return;
         }
-        const PanelMember m = currentMember();
+        // The window shows the member and the reminders as the database has them now.
         const QDateTime now = core::now();
-        const QString reminders = reminderText(m_dm, m.card, now.date());
-        const Admission a = admit(m_dm, m, now);
+        std::optional<DeskMember> m = lookupMember(m_dm, m_member->card, now.date());
+        if (!m) {
+            clear();
+            ui::warning(QStringLiteral("会员卡号不存在！"));
+            return;
+        }
+        m_member = std::move(m);
+        render();
+        const QString reminders =
+            checkInReminderText(dueReminders(*m_member, now.date(), ReminderPlace::CheckIn), now.date());
+        const Admission a = admit(*m_member, now);
         if (!m_checkin) return;
-        const QString photo = db::scalar(m_dm.mainADOC, kPhoto, {{QStringLiteral("hykh"), m.card}}).toString();
-        const QImage picture = QFileInfo::exists(photo) ? members::loadPicture(photo) : QImage();
-        m_checkin->prepare(memoText(reminders, a, m), picture);
+        m_checkin->prepare(memoText(reminders, a, m_member->activated()), members::loadPicture(m_member->photo));
         m_checkin->Result = 0;
         ui::showModal(*m_checkin);
         // Whatever the answer, the next card swipe goes into the card box again.
@@ -493,104 +505,73 @@ void MemberPanel::BitBtn5Click() {
             ui::warning(a.refusal.isEmpty() ? QStringLiteral("会员状态为不可用，请重新输入！") : a.refusal);
             return;
         }
-        const VisitResult v = recordVisit(m_dm, m, a, core::session().operatorName, core::now());
-        Label33->setText(v.opened);
-        Label34->setText(v.expires);
-        Label29->setText(countText(v.visits, QStringLiteral("次")));
-        if (a.counted) Label32->setText(countText(v.remaining, QStringLiteral("次")));
+        applyVisit(recordVisit(m_dm, *m_member, a, core::session().operatorName, core::now()));
         layoutGrids();
         ui::information(QStringLiteral("登记成功，欢迎光临！"));
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void MemberPanel::N42Click() {
     db::Dataset& visits = m_dm.ADODS_tmphydj;
-    if (!visits.isOpen() || visits.isEmpty() || visits.eof()) return;
-    try {
-        const VisitTakenBack r =
-            takeBackVisit(m_dm, Label25->text(), Label27->text(), visits.integer(QStringLiteral("编号")));
-        Label29->setText(countText(r.visits, QStringLiteral("次")));
-        if (r.counted) Label32->setText(countText(r.remaining, QStringLiteral("次")));
+    if (!m_member || !visits.isOpen() || visits.isEmpty() || visits.eof()) return;
+    act([&] {
+        const VisitTakenBack r = takeBackVisit(m_dm, m_member->card, m_member->type, visits.integer(QStringLiteral("编号")));
+        m_member->visits = r.visits;
+        m_member->remaining = r.remaining;
+        render();
         layoutGrids();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void MemberPanel::BitBtn4Click() {
-    try {
+    act([&] {
         Edit1->clear();
-        clearValues();
-        emptyTabs(m_dm);
-        layoutGrids();
+        clear();
         Edit1->setFocus();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void MemberPanel::BitBtn1Click() {
     if (!m_picker) return;
-    try {
+    act([&] {
         m_picker->prepare(TxzjsrForm::FrontDesk);
         if (ui::showModal(*m_picker) != QDialog::Accepted || m_picker->chosen().card.isEmpty()) return;
         // As if the card were typed, but without a check-in.
-        Edit1->setText(m_picker->chosen().card);
-        loadMember(Edit1->text().trimmed());
+        loadMember(m_picker->chosen().card.trimmed());
         Edit1->clear();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void MemberPanel::BitBtn2Click() {
     if (!m_entry) return;
-    try {
+    act([&] {
         if (!ui::passGate(m_dm, QStringLiteral("添加会员"), QStringLiteral("对不起，您无权进行添加会员操作！"))) return;
         m_entry->prepareAdd(ThyxxlrForm::FrontDesk);
         ui::showModal(*m_entry);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void MemberPanel::BitBtn3Click() {
     if (!m_entry) return;
-    try {
+    act([&] {
         if (!ui::passGate(m_dm, QStringLiteral("修改会员"), QStringLiteral("对不起，您无权进行修改会员操作！"))) return;
-        if (!hasMember()) {
+        if (!m_member) {
             ui::warning(kNoMember);
             return;
         }
-        const ThyxxlrForm::PanelValues before{Label25->text(), Label26->text(), Label41->text(), Label42->text(),
-                                              Label39->text(), Label27->text(), Label37->text(), Label38->text()};
-        m_entry->prepareModify(before);
-        if (ui::showModal(*m_entry) != QDialog::Accepted) return;
-        const ThyxxlrForm::PanelValues after = m_entry->savedValues();
-        Label25->setText(after.card);
-        Label26->setText(after.name);
-        Label41->setText(after.mobile);
-        Label42->setText(after.phone);
-        Label39->setText(after.locker);
-        Label27->setText(after.type);
-        Label37->setText(after.coach);
-        Label38->setText(after.consultant);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+        m_entry->prepareModify(*m_member);
+        if (ui::showModal(*m_entry) == QDialog::Accepted) reload();
+    });
 }
 
 void MemberPanel::BitBtn14Click() {
-    if (!hasMember()) {
+    if (!m_member) {
         ui::warning(kNoMember);
         Edit1->setFocus();
         return;
     }
-    try {
-        const QString path = db::scalar(m_dm.mainADOC, kPhoto, {{QStringLiteral("hykh"), Label25->text()}}).toString();
-        const QImage picture = !path.isEmpty() && QFileInfo::exists(path) ? members::loadPicture(path) : QImage();
+    act([&] {
+        const QImage picture = members::loadPicture(m_member->photo);
         if (picture.isNull()) {
             ui::warning(QStringLiteral("该会员照片不存在！"));
             return;
@@ -598,9 +579,7 @@ void MemberPanel::BitBtn14Click() {
         if (!m_photo) return;
         m_photo->loadPicture(picture);
         ui::showModal(*m_photo);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 } // namespace frontdesk

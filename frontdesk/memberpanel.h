@@ -2,6 +2,7 @@
 // The member panel of the main window: the card box, the member's values and the
 // record tabs below them. It holds the current member of the front desk.
 #include "frontdesk/cardlookup.h"
+#include "frontdesk/recordtabs.h"
 
 #include <QMap>
 #include <QWidget>
@@ -30,7 +31,7 @@ class DBGrid;
 
 namespace frontdesk {
 
-struct PanelMember;
+struct VisitResult;
 
 class MemberPanel : public QWidget {
 public:
@@ -66,12 +67,17 @@ public:
 
     // Loads the card into the panel and the tabs (no check-in); false when no member has it.
     bool loadMember(const QString& card);
+    // Reads the current member and the tabs again from the database: what a window that
+    // saved something of the member calls. The empty state when the member is gone.
+    void reload();
+    // The empty state (清除信息 without its focus change): no member, every tab empty.
+    void clear();
     // The record tabs' column layouts, applied after every re-open.
     void layoutGrids();
 
-    // The current member as the labels show it; an empty card means none is loaded.
-    bool hasMember() const;
-    PanelMember currentMember() const;
+    // The current member as last read from the database; nullopt when none is loaded.
+    bool hasMember() const { return m_member.has_value(); }
+    const std::optional<DeskMember>& member() const { return m_member; }
     QLabel* valueLabel(int n) const; // 25 … 43
 
     QLineEdit* Edit1;
@@ -137,14 +143,19 @@ protected:
 private:
     void buildValues(QWidget* box);
     void buildTabs();
-    // Looks the card up and fills the labels and the tabs; nullopt when no member has it.
-    std::optional<Lookup> fill(const QString& card);
-    void showLookup(const Lookup& r);
+    // Looks the card up and shows it with its tabs; false when no member has it (the
+    // panel then keeps what it showed).
+    bool fill(const QString& card, Visits visits = Visits::Rebuild);
+    void render();
     void clearValues();
-    bool unattendedCheckIn(const Lookup& r);
+    bool unattendedCheckIn();
+    void applyVisit(const VisitResult& v);
+    // A handler body that may write: after a failure the panel shows the database again.
+    void act(const std::function<void()>& body);
     void runAction(const QString& name);
 
     db::DataModule& m_dm;
+    std::optional<DeskMember> m_member;
     bool m_unattended = false;
     TxzjsrForm* m_picker = nullptr;
     ThyxxlrForm* m_entry = nullptr;

@@ -4,7 +4,7 @@
 #include "db/datamodule.h"
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
-#include "frontdesk/checkin.h"
+#include "frontdesk/duereminders.h"
 #include "settings/cardtypes.h"
 
 namespace frontdesk {
@@ -22,29 +22,10 @@ const QString kNumberVisits = QStringLiteral(
 const QString kEmptyReminders = QStringLiteral("delete from [会员提醒]");
 const QString kAddReminder =
     QStringLiteral("insert into [会员提醒] ([提醒类型],[提醒时间],[提醒内容]) values(:txlx,:txsj,:txnr)");
-const QString kMember =
-    QStringLiteral("select [会员生日],[到期日期],[会员状态] from [会员信息] where [会员卡号]=:hykh");
-const QString kEvents =
-    QStringLiteral("select [提醒类型],[提醒时间],[提醒内容] from [事件提醒] where [会员卡号]=:hykh order by [提醒类型]");
-
 const QString kCounters = QStringLiteral("select [刷卡次数],[有效次数] from [会员信息] where [会员卡号]=:hykh");
 const QString kRestore =
     QStringLiteral("update [会员信息] set [刷卡次数]=:skcs,[有效次数]=:yxcs where [会员卡号]=:hykh");
 const QString kDeleteVisit = QStringLiteral("delete from [会员登记] where [编号]=:bh");
-
-void addReminder(db::DataModule& dm, const QString& kind, const QString& when, const QString& text) {
-    dm.run(kAddReminder, {{QStringLiteral("txlx"), kind}, {QStringLiteral("txsj"), when}, {QStringLiteral("txnr"), text}});
-}
-
-QString eventKindName(int type) {
-    switch (type) {
-    case 0: return QStringLiteral("一次性提醒");
-    case 1: return QStringLiteral("每天提醒");
-    case 2: return QStringLiteral("每月提醒");
-    case 3: return QStringLiteral("每年提醒");
-    default: return {};
-    }
-}
 
 } // namespace
 
@@ -63,40 +44,19 @@ void rebuildVisits(db::DataModule& dm, const QString& card) {
     dm.ADODS_tmphydj.open();
 }
 
-void rebuildReminders(db::DataModule& dm, const QString& card, const ReminderDays& days, const QDate& today) {
+void rebuildReminders(db::DataModule& dm, const std::vector<ReminderRow>& rows) {
     dm.ADODS_hytx.close();
     dm.run(kEmptyReminders);
-    db::Statement member(dm.mainADOC, kMember);
-    member.bind(QStringLiteral("hykh"), card);
-    if (member.next()) {
-        const QString birthday = member.value(0).toString();
-        if (birthdayDue(birthday, today, days.birthday))
-            addReminder(dm, QStringLiteral("生日提醒"), birthday, QStringLiteral("会员生日提醒"));
-        const QDate expires = core::parseDate(member.value(1).toString());
-        if (expires.isValid() && member.value(2).toString() == QStringLiteral("可用") &&
-            today.daysTo(expires) <= days.member)
-            addReminder(dm, QStringLiteral("会员到期提醒"), core::dateText(expires), QStringLiteral("会员到期提醒"));
-
-        const QDate lockerEnd = rentedLockerEnd(dm, card);
-        if (lockerEnd.isValid() && today.daysTo(lockerEnd) <= days.locker)
-            addReminder(dm, QStringLiteral("衣柜到期提醒"), core::dateText(lockerEnd), QStringLiteral("衣柜到期提醒"));
-
-        db::Statement events(dm.mainADOC, kEvents);
-        events.bind(QStringLiteral("hykh"), card);
-        while (events.next()) {
-            const int type = events.value(0).toInt();
-            const QString when = events.value(1).toString();
-            if (eventDueToday(type, when, today))
-                addReminder(dm, eventKindName(type), when, events.value(2).toString());
-        }
-    }
+    for (const ReminderRow& r : rows)
+        dm.run(kAddReminder,
+               {{QStringLiteral("txlx"), r.kind}, {QStringLiteral("txsj"), r.when}, {QStringLiteral("txnr"), r.content}});
     dm.ADODS_hytx.open();
 }
 
-void refreshTabs(db::DataModule& dm, const QString& card, const ReminderDays& days, const QDate& today) {
-    openTabDatasets(dm, card);
-    rebuildReminders(dm, card, days, today);
-    rebuildVisits(dm, card);
+void refreshTabs(db::DataModule& dm, const DeskMember& m, const QDate& today, Visits visits) {
+    openTabDatasets(dm, m.card);
+    rebuildReminders(dm, reminderRows(dueReminders(m, today, ReminderPlace::Tab)));
+    if (visits == Visits::Rebuild) rebuildVisits(dm, m.card);
 }
 
 void emptyTabs(db::DataModule& dm) {

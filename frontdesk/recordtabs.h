@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace db {
 class DataModule;
@@ -12,7 +13,8 @@ class DataModule;
 
 namespace frontdesk {
 
-struct ReminderDays;
+struct DeskMember;
+struct ReminderRow;
 
 // A card number no member carries: the tabs open on it to show titles and no rows.
 inline const QString kNoCard = QStringLiteral("XXXYYYZZZ");
@@ -24,12 +26,13 @@ void openTabDatasets(db::DataModule& dm, const QString& card);
 // dataset reopened (newest first).
 void rebuildVisits(db::DataModule& dm, const QString& card);
 
-// The reminders of the card into 会员提醒: birthday, card expiry, locker and the event
-// reminders due today; the reminders dataset reopened.
-void rebuildReminders(db::DataModule& dm, const QString& card, const ReminderDays& days, const QDate& today);
+// The reminders tab: 会员提醒 refilled with `rows`, the reminders dataset reopened.
+void rebuildReminders(db::DataModule& dm, const std::vector<ReminderRow>& rows);
 
-// All tabs for a loaded member.
-void refreshTabs(db::DataModule& dm, const QString& card, const ReminderDays& days, const QDate& today);
+// All tabs for a loaded member: its reminders due on `today`, and the visits unless the
+// caller rebuilds them itself (a check-in that follows at once).
+enum class Visits { Rebuild, Leave };
+void refreshTabs(db::DataModule& dm, const DeskMember& m, const QDate& today, Visits visits = Visits::Rebuild);
 // The empty state: every dataset on the no-card number, both scratch tables emptied.
 void emptyTabs(db::DataModule& dm);
 

@@ -3,10 +3,12 @@
 #include "core/password.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "members/paymentjournal.h"
 
 namespace members {
 namespace {
 
+const QString kMemberRow = QStringLiteral("select * from [会员信息] where [会员卡号]=:hykh");
 const QString kExists = QStringLiteral("select [会员卡号] from [会员信息] where [会员卡号]=:hykh");
 const QString kInsertMember = QStringLiteral(
     "insert into [会员信息] ([会员卡号],[会员姓名],[会员类型],[移动电话],[固定电话],[加入时间],[开卡日期],[到期日期],"
@@ -14,9 +16,6 @@ const QString kInsertMember = QStringLiteral(
     "[备注说明],[会员照片],[消费总额],[刷卡次数],[会员积分],[卡内余额],[有效次数],[有效天数],[售价]) "
     "values(:hykh,:hyxm,:hylx,:yddh,:gddh,:jrsj,null,null,'可用',:hymm,:hysr,:xb,:jsjl,:ygbh,:hjgw,:jsxq,:jsr,:jsrkh,"
     ":bzsm,:hyzp,0,0,0,0,:yxcs,:yxts,:sj)");
-const QString kPayment = QStringLiteral(
-    "insert into [会员充值] ([充值日期],[会员卡号],[会员姓名],[充值金额],[优惠金额],[充值说明],[操作员],[备注]) "
-    "values(:czrq,:hykh,:hyxm,:czje,0,:czsm,:czy,:bz)");
 const QString kScratchLocker = QStringLiteral(
     "select [衣柜编号],[衣柜名称],[登记日期],[起始日期],[截止日期],[租金],[押金],[备注] from [临时衣柜出租]");
 const QString kRental = QStringLiteral(
@@ -129,13 +128,8 @@ void addMember(db::DataModule& dm, const MemberEntry& e, const QString& operator
     dm.run(kInsertMember, member);
 
     if (e.price != core::Money())
-        dm.run(kPayment, {{QStringLiteral("czrq"), now},
-                          {QStringLiteral("hykh"), card},
-                          {QStringLiteral("hyxm"), name},
-                          {QStringLiteral("czje"), e.price.yuan()},
-                          {QStringLiteral("czsm"), QStringLiteral("续费等级：") + e.type},
-                          {QStringLiteral("czy"), operatorName},
-                          {QStringLiteral("bz"), QStringLiteral("添加会员时续费")}});
+        journalPayment(dm, {now, card, name, e.price, core::Money(),
+                            QStringLiteral("续费等级：") + e.type, operatorName, QStringLiteral("添加会员时续费")});
 
     if (!e.locker.trimmed().isEmpty()) {
         db::Statement row(dm.mainADOC, kScratchLocker);
@@ -184,6 +178,10 @@ void modifyMember(db::DataModule& dm, const MemberEntry& e) {
         dm.run(kUpdatePassword,
                {{QStringLiteral("hymm"), storedPassword(e.password)}, {QStringLiteral("hykh"), e.card.trimmed()}});
     tx.commit();
+}
+
+db::Dataset& memberRow(db::DataModule& dm, const QString& card) {
+    return dm.query(kMemberRow, {{QStringLiteral("hykh"), card}});
 }
 
 } // namespace members

@@ -10,6 +10,7 @@
 
 namespace db {
 class DataModule;
+class Dataset;
 }
 
 namespace members {
@@ -67,6 +68,10 @@ void addMember(db::DataModule& dm, const MemberEntry& e, const QString& operator
 // Updates the personal data of the card's member in one transaction. Both password
 // boxes empty keep the stored password.
 void modifyMember(db::DataModule& dm, const MemberEntry& e);
+
+// The member's row of 会员信息, every column, in the data module's scratch query (valid
+// until its next use); empty when no member has the card.
+db::Dataset& memberRow(db::DataModule& dm, const QString& card);
 
 // The points an introducer earns for a card of `price`: the price over 介绍积分, both
 // rounded to whole numbers first, the remainder dropped; 0 when the setting rounds to 0.

@@ -4,6 +4,8 @@
 #include "core/errors.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "frontdesk/cardlookup.h"
+#include "members/paymentjournal.h"
 #include "settings/cardtypes.h"
 
 namespace members {
@@ -13,9 +15,6 @@ const QString kReadMember = QStringLiteral(
     "select [会员卡号],[会员姓名],[会员类型],[卡内余额],[有效次数],[开卡日期],[到期日期],[售价] from [会员信息] "
     "where [会员卡号]=:hykh");
 const QString kTypePrice = QStringLiteral("select [售价] from [会员卡类型] where [类型名称]=:lxmc");
-const QString kJournal = QStringLiteral(
-    "insert into [会员充值] ([充值日期],[会员卡号],[会员姓名],[充值金额],[优惠金额],[充值说明],[操作员],[备注]) "
-    "values(:czrq,:hykh,:hyxm,:czje,:yhje,:czsm,:czy,:bz)");
 const QString kSetLevel = QStringLiteral(
     "update [会员信息] set [会员类型]=:hylx,[有效天数]=:yxts,[有效次数]=:yxcs,[售价]=:sj where [会员卡号]=:hykh");
 const QString kSetExpiry = QStringLiteral("update [会员信息] set [到期日期]=:dqrq where [会员卡号]=:hykh");
@@ -29,14 +28,7 @@ QVariant money(core::Money m) { return QVariant::fromValue(m); }
 
 void journal(db::DataModule& dm, const PaymentMember& m, core::Money amount, core::Money bonus,
              const QString& what, const QString& operatorName, const QString& remark, const QDateTime& now) {
-    dm.run(kJournal, {{QStringLiteral("czrq"), now},
-                      {QStringLiteral("hykh"), m.cardNo},
-                      {QStringLiteral("hyxm"), m.name},
-                      {QStringLiteral("czje"), money(amount)},
-                      {QStringLiteral("yhje"), money(bonus)},
-                      {QStringLiteral("czsm"), what},
-                      {QStringLiteral("czy"), operatorName},
-                      {QStringLiteral("bz"), remark.trimmed()}});
+    journalPayment(dm, {now, m.cardNo, m.name, amount, bonus, what, operatorName, remark});
 }
 
 // A payment for a card nobody has would journal money against nothing: refuse it.
@@ -75,28 +67,16 @@ PaymentMember memberFromRow(const db::Dataset& row) {
     return m;
 }
 
-namespace {
-
-// The number before a label's unit word: "30.00元" -> "30.00", "5次" -> "5".
-QString beforeUnit(const QString& text, const QString& unit) {
-    const QString t = text.trimmed();
-    return t.endsWith(unit) ? t.left(t.size() - unit.size()).trimmed() : t;
-}
-
-} // namespace
-
-PaymentMember memberFromPanel(db::DataModule& dm, const QString& cardNo, const QString& name, const QString& type,
-                              const QString& balanceText, const QString& remainingText, const QString& openingText,
-                              const QString& expiryText) {
+PaymentMember paymentMember(const frontdesk::DeskMember& d) {
     PaymentMember m;
-    m.cardNo = cardNo.trimmed();
-    m.name = name;
-    m.type = type;
-    core::Money::parse(beforeUnit(balanceText, QStringLiteral("元")), &m.balance);
-    m.remaining = beforeUnit(remainingText, QStringLiteral("次")).toInt();
-    m.openingDate = core::parseDate(openingText.trimmed());
-    m.expiry = core::parseDate(expiryText.trimmed());
-    m.currentPrice = currentTypePrice(dm, type);
+    m.cardNo = d.card;
+    m.name = d.name;
+    m.type = d.type;
+    m.balance = d.balance;
+    m.remaining = static_cast<int>(d.remaining);
+    m.openingDate = d.opened;
+    m.expiry = d.expires;
+    m.currentPrice = d.cardType ? d.cardType->price : core::Money();
     return m;
 }
 

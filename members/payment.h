@@ -17,6 +17,9 @@ class Dataset;
 namespace settings {
 struct CardType;
 }
+namespace frontdesk {
+struct DeskMember;
+}
 
 namespace members {
 
@@ -42,11 +45,9 @@ std::optional<PaymentMember> readMember(db::DataModule& dm, const QString& cardN
 // A row of 会员信息 (the member list's current row), priced at the recorded 售价.
 PaymentMember memberFromRow(const db::Dataset& row);
 
-// The member as the front desk's panel shows it: the label texts as they stand
-// ("30.00元", "5次", "yyyy-mm-dd" or empty), priced at the current 售价 of the type.
-PaymentMember memberFromPanel(db::DataModule& dm, const QString& cardNo, const QString& name, const QString& type,
-                              const QString& balanceText, const QString& remainingText, const QString& openingText,
-                              const QString& expiryText);
+// The front desk's member, priced at the current 售价 of its card type (0 when the type
+// no longer exists).
+PaymentMember paymentMember(const frontdesk::DeskMember& m);
 
 // The current 售价 of a card type (the front desk prices the member's level so); 0 when
 // no type has that name.

@@ -12,6 +12,7 @@
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 #include "ui/formlayout.h"
+#include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -91,13 +92,7 @@ ThyczForm::ThyczForm(db::DataModule& dm) : m_dm(dm) {
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
 }
 
-void ThyczForm::setPaymentWindow(ThyjfForm* payment) {
-    m_payment = payment;
-    if (!m_payment) return;
-    // The payment window closes ADOQ_hycz itself before it writes; afterwards the list
-    // comes back for the dates and text as they stand.
-    m_payment->setCallerView(ThyjfForm::Caller::PaymentStatistics, {{}, [this] { loadList(); }});
-}
+void ThyczForm::setPaymentWindow(ThyjfForm* payment) { m_payment = payment; }
 
 void ThyczForm::prepare() {
     const QDate today = core::today();
@@ -111,12 +106,7 @@ void ThyczForm::prepare() {
 bool ThyczForm::loadList() {
     QDate from, to;
     if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return false;
-    try {
-        members::loadPayments(m_dm, from, to, Edit1->text());
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-        return false;
-    }
+    if (!ui::runHandler([&] { members::loadPayments(m_dm, from, to, Edit1->text()); })) return false;
     layoutGrid();
     return true;
 }
@@ -129,18 +119,18 @@ void ThyczForm::layoutGrid() {
 void ThyczForm::BitBtn1Click() { loadList(); }
 
 void ThyczForm::SpeedButton1Click() {
-    try {
+    ui::runHandler([&] {
         reports::preview(reports::layouts::ThyczreportForm(), m_dm.ADOQ_hycz,
                          members::paymentReportLabels(DateEdit1->text(), DateEdit2->text(), core::now()));
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThyczForm::SpeedButton2Click() {
     if (!m_payment) return;
     m_payment->preparePaymentStatistics();
     ui::showModal(*m_payment);
+    // A payment saved from here shows in the list for the dates and text as they stand.
+    if (m_payment->saved()) loadList();
 }
 
 void ThyczForm::SpeedButton3Click() { reject(); }
@@ -158,11 +148,9 @@ void ThyczForm::SpeedButton4Click() {
             if (p.field == c.name) e.kind = p.kind;
         columns.push_back(e);
     }
-    try {
+    ui::runHandler([&] {
         reports::exportRows(m_dm.ADOQ_hycz, columns, path);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThyczForm::done(int r) {
@@ -174,12 +162,10 @@ void ThyczForm::done(int r) {
 namespace members {
 
 void printPaymentHistory(db::DataModule& dm, const QString& cardNo, const QString& memberName) {
-    try {
+    ui::runHandler([&] {
         reports::preview(reports::layouts::ThyczjlreportForm(), dm.ADOQ_hyczjl,
                          paymentHistoryLabels(cardNo, memberName, core::now()));
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 } // namespace members

@@ -12,6 +12,7 @@
 #include "ui/edits.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
+#include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -190,8 +191,6 @@ ThyjfForm::ThyjfForm(db::DataModule& dm) : m_dm(dm) {
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
-void ThyjfForm::setCallerView(Caller caller, CallerView view) { m_views[caller] = std::move(view); }
-
 void ThyjfForm::prepareFrontDesk(const members::PaymentMember& member) {
     m_mode = Caller::FrontDesk;
     m_member = member;
@@ -206,17 +205,20 @@ bool ThyjfForm::prepareMemberList(const db::Dataset& list) {
     return true;
 }
 
-void ThyjfForm::openFromFrontDesk(const members::PaymentMember& member) {
+bool ThyjfForm::openFromFrontDesk(const members::PaymentMember& member) {
     if (!member.loaded()) {
         ui::warning(QStringLiteral("请首先选择会员！"));
-        return;
+        return false;
     }
     prepareFrontDesk(member);
     ui::showModal(*this);
+    return m_saved;
 }
 
-void ThyjfForm::openFromMemberList(const db::Dataset& list) {
-    if (prepareMemberList(list)) ui::showModal(*this);
+bool ThyjfForm::openFromMemberList(const db::Dataset& list) {
+    if (!prepareMemberList(list)) return false;
+    ui::showModal(*this);
+    return m_saved;
 }
 
 void ThyjfForm::preparePaymentStatistics() {
@@ -226,7 +228,7 @@ void ThyjfForm::preparePaymentStatistics() {
 }
 
 void ThyjfForm::loadPickedMember(const QString& cardNo) {
-    try {
+    ui::runHandler([&] {
         const std::optional<members::PaymentMember> m = members::readMember(m_dm, cardNo);
         if (!m) {
             ui::warning(QStringLiteral("会员卡号不存在！"));
@@ -237,14 +239,13 @@ void ThyjfForm::loadPickedMember(const QString& cardNo) {
         selectMemberType();
         propose(members::ProposalMoment::Opening);
         recomputeRecharge();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 // Every opening: the first tab, the explanation hidden, remarks and amounts cleared,
 // the type list refilled and, for a loaded member, the proposal for the member's type.
 void ThyjfForm::refill() {
+    m_saved = false;
     PageControl1->setCurrentIndex(0);
     Panel1->hide();
     SpeedButton2->setVisible(m_mode == Caller::PaymentStatistics);
@@ -264,11 +265,7 @@ void ThyjfForm::refill() {
 
     ComboBox1->blockSignals(true);
     ComboBox1->clear();
-    try {
-        ComboBox1->addItems(settings::cardTypeNames(m_dm));
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    ui::runHandler([&] { ComboBox1->addItems(settings::cardTypeNames(m_dm)); });
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->blockSignals(false);
 
@@ -304,7 +301,7 @@ void ThyjfForm::propose(members::ProposalMoment moment) {
         CurrencyEdit1->setMoney(core::Money());
         return;
     }
-    try {
+    ui::runHandler([&] {
         const std::optional<settings::CardType> type = settings::findCardType(m_dm, name);
         if (!type) return;
         const members::CardProposal p =
@@ -312,9 +309,7 @@ void ThyjfForm::propose(members::ProposalMoment moment) {
         Label22->setText(p.expiryText);
         Label23->setText(p.visitsText);
         CurrencyEdit1->setMoney(p.fee);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThyjfForm::recomputeRecharge() {
@@ -371,27 +366,6 @@ void ThyjfForm::SpeedButton2Click() {
     if (!card.isEmpty()) loadPickedMember(card);
 }
 
-void ThyjfForm::closeCallerView() {
-    if (m_mode == Caller::PaymentStatistics) m_dm.ADOQ_hycz.close();
-    auto it = m_views.find(m_mode);
-    if (it != m_views.end() && it->second.close) it->second.close();
-}
-
-void ThyjfForm::reloadCallerView() {
-    try {
-        auto it = m_views.find(m_mode);
-        if (it != m_views.end() && it->second.reload) {
-            it->second.reload();
-            return;
-        }
-        // The front desk's payments tab, on the member just paid for.
-        if (m_mode == Caller::FrontDesk && m_member.loaded())
-            m_dm.reopen(m_dm.ADOQ_hyczjl, {{QStringLiteral("hykh"), m_member.cardNo}});
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
-}
-
 void ThyjfForm::showReceipt(const reports::Labels& labels) {
     reports::preview(reports::layouts::ThyczdjreportForm(), nullptr, labels);
 }
@@ -407,14 +381,6 @@ void ThyjfForm::saveCard(reports::Labels* receipt) {
     const QDateTime now = core::now();
     const members::ClubInfo club = members::readClubInfo(m_dm);
     const members::CardPaymentDone done = members::saveCardPayment(m_dm, p, op, now);
-    if (m_mode == Caller::FrontDesk && m_panelUpdate) {
-        PanelUpdate u;
-        u.card = m_member.cardNo;
-        u.type = done.typeName;
-        u.remaining = QString::number(done.visits) + QStringLiteral("次");
-        if (done.proposal.newExpiry) u.expiry = core::dateText(*done.proposal.newExpiry);
-        m_panelUpdate(u);
-    }
     *receipt = members::cardReceiptLabels(club, p, done, op, now);
 }
 
@@ -428,12 +394,6 @@ void ThyjfForm::saveRecharge(reports::Labels* receipt) {
     const QDateTime now = core::now();
     const members::ClubInfo club = members::readClubInfo(m_dm);
     const core::Money balance = members::saveRecharge(m_dm, r, op, now);
-    if (m_mode == Caller::FrontDesk && m_panelUpdate) {
-        PanelUpdate u;
-        u.card = m_member.cardNo;
-        u.balance = balance.labelText();
-        m_panelUpdate(u);
-    }
     *receipt = members::rechargeReceiptLabels(club, r, balance, op, now);
 }
 
@@ -449,24 +409,17 @@ void ThyjfForm::BitBtn1Click() {
         return;
     }
     reports::Labels receipt;
-    closeCallerView();
-    try {
-        if (cardTab)
-            saveCard(&receipt);
-        else
-            saveRecharge(&receipt);
-    } catch (const core::Error& e) {
-        // Nothing was written; the opener shows its rows again and the window stays.
-        ui::error(e.message());
-        reloadCallerView();
+    // A failed save wrote nothing: the window stays with what was typed.
+    if (!ui::runHandler([&] {
+            if (cardTab)
+                saveCard(&receipt);
+            else
+                saveRecharge(&receipt);
+        }))
         return;
-    }
-    try {
-        showReceipt(receipt);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
-    reloadCallerView();
+    m_saved = true;
+    // A receipt that cannot be printed never undoes the payment.
+    ui::runHandler([&] { showReceipt(receipt); });
     accept();
 }
 

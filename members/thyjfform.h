@@ -6,9 +6,6 @@
 #include "members/payment.h"
 
 #include <QDialog>
-#include <functional>
-#include <map>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -33,45 +30,25 @@ class ThyjfForm : public QDialog {
 public:
     enum class Caller { FrontDesk, MemberList, PaymentStatistics };
 
-    // The front desk's panel fields after a save; only the fields set change.
-    struct PanelUpdate {
-        QString card;
-        std::optional<QString> type;      // 会员类型
-        std::optional<QString> remaining; // 剩余次数, "12次"
-        std::optional<QString> expiry;    // 到期日期, "yyyy-mm-dd"
-        std::optional<QString> balance;   // 卡内余额, "150.00元"
-    };
-
-    // What an opener does around a save: `close` runs before anything is written (the
-    // opener's grid lets go of its dataset), `reload` once the receipt preview is closed
-    // (or the save failed) to show the opener's rows again.
-    struct CallerView {
-        std::function<void()> close;
-        std::function<void()> reload;
-    };
-
     explicit ThyjfForm(db::DataModule& dm);
 
-    void setCallerView(Caller caller, CallerView view);
-    // The front desk writes the new values into its panel. Without it only the front
-    // desk's payments tab (ADOQ_hyczjl) is reopened.
-    void setPanelUpdate(std::function<void(const PanelUpdate&)> update) { m_panelUpdate = std::move(update); }
     // The member picker, used in its payment mode by SpeedButton2.
     void setPicker(TxzjsrForm* picker) { m_picker = picker; }
 
-    // Openings; each sets the mode, then refills the window. Show it modally afterwards.
-    // Front desk: the panel's values (members::memberFromPanel), priced at the type's
+    // Openings; each sets the mode, then refills the window. Show it modally afterwards,
+    // then ask saved(): the opener reloads what it shows of the member when it is true.
+    // Front desk: the panel's member (members::paymentMember), priced at the type's
     // current 售价.
     void prepareFrontDesk(const members::PaymentMember& member);
     // The panel's "增加交费" after its gate: refused while no member is loaded, else the
-    // front-desk opening shown modally.
-    void openFromFrontDesk(const members::PaymentMember& member);
+    // front-desk opening shown modally. True when a payment was saved.
+    bool openFromFrontDesk(const members::PaymentMember& member);
     // Member list: the list's current row (all columns of 会员信息), priced at the
     // member's recorded 售价. False, and nothing prepared, when the list is closed or empty.
     bool prepareMemberList(const db::Dataset& list);
     // The member list's "会员交费": nothing while the list is closed or empty, else the
-    // member-list opening shown modally.
-    void openFromMemberList(const db::Dataset& list);
+    // member-list opening shown modally. True when a payment was saved.
+    bool openFromMemberList(const db::Dataset& list);
     // Payment statistics: no member, the picker button shown.
     void preparePaymentStatistics();
     // The picker's choice: the member read again by card number, as the member list
@@ -79,6 +56,8 @@ public:
     void loadPickedMember(const QString& cardNo);
 
     Caller mode() const { return m_mode; }
+    // Whether the last showing saved a payment.
+    bool saved() const { return m_saved; }
     const members::PaymentMember& member() const { return m_member; }
 
     void ComboBox1Change();
@@ -134,8 +113,6 @@ private:
     void selectMemberType();
     void propose(members::ProposalMoment moment);
     void recomputeRecharge();
-    void closeCallerView();
-    void reloadCallerView();
     void showReceipt(const reports::Labels& labels);
     void placePanel();
     void saveCard(reports::Labels* receipt);
@@ -144,7 +121,6 @@ private:
     db::DataModule& m_dm;
     Caller m_mode = Caller::FrontDesk;
     members::PaymentMember m_member;
-    std::map<Caller, CallerView> m_views;
-    std::function<void(const PanelUpdate&)> m_panelUpdate;
+    bool m_saved = false;
     TxzjsrForm* m_picker = nullptr;
 };

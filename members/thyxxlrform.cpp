@@ -10,11 +10,14 @@
 #include "members/picture.h"
 #include "members/tphotoform.h"
 #include "members/txzjsrform.h"
+#include "frontdesk/cardlookup.h"
+#include "settings/staff.h"
 #include "settings/cardtypes.h"
 #include "ui/choosers.h"
 #include "ui/edits.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
+#include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -38,19 +41,7 @@
 
 namespace {
 
-const QString kCoaches = QStringLiteral(
-    "select [姓名] from [员工设置] where ([职务]='健身教练' or [职务]='私人教练') and [状态]='正常' order by [编号]");
-const QString kConsultants =
-    QStringLiteral("select [姓名] from [员工设置] where [职务]='会籍顾问' and [状态]='正常' order by [编号]");
-const QString kMemberRow = QStringLiteral("select * from [会员信息] where [会员卡号]=:hykh");
 const QString kPickerHint = QStringLiteral("请点击后面按钮进行查询选择");
-
-QStringList names(db::DataModule& dm, const QString& sql) {
-    db::Statement st(dm.mainADOC, sql);
-    QStringList out;
-    while (st.next()) out << st.value(0).toString();
-    return out;
-}
 
 QFont redBold(QFont f) {
     f.setBold(true);
@@ -239,9 +230,9 @@ void ThyxxlrForm::fillLists() {
     ComboBox1->addItems(settings::cardTypeNames(m_dm));
     ComboBox1->blockSignals(false);
     ComboBox3->clear();
-    ComboBox3->addItems(names(m_dm, kCoaches));
+    ComboBox3->addItems(settings::coachNames(m_dm));
     ComboBox4->clear();
-    ComboBox4->addItems(names(m_dm, kConsultants));
+    ComboBox4->addItems(settings::consultantNames(m_dm));
 }
 
 void ThyxxlrForm::setPickerEdits(bool adding) {
@@ -331,7 +322,7 @@ void ThyxxlrForm::fillFromRow(const db::Dataset& row, bool personalOnly) {
     m_introducerCard = row.text(QStringLiteral("介绍人卡号"));
 }
 
-void ThyxxlrForm::prepareModify(const PanelValues& panel) {
+void ThyxxlrForm::prepareModify(const frontdesk::DeskMember& panel) {
     m_mode = ModifyMode;
     m_caller = FrontDesk;
     fillLists();
@@ -347,7 +338,7 @@ void ThyxxlrForm::prepareModify(const PanelValues& panel) {
     selectText(ComboBox4, panel.consultant);
     Edit7->clear();
     Edit8->clear();
-    db::Dataset& row = m_dm.query(kMemberRow, {{QStringLiteral("hykh"), panel.card}});
+    db::Dataset& row = members::memberRow(m_dm, panel.card);
     fillFromRow(row, true);
     row.close();
     setPickerEdits(false);
@@ -367,44 +358,32 @@ void ThyxxlrForm::prepareModifyFromRow(const db::Dataset& row) {
     Edit2->setFocus();
 }
 
-ThyxxlrForm::PanelValues ThyxxlrForm::savedValues() const {
-    return {Edit1->text().trimmed(),         Edit2->text().trimmed(),  Edit3->text().trimmed(),
-            Edit4->text().trimmed(),         Edit11->text().trimmed(), ComboBox1->currentText(),
-            ComboBox3->currentText().trimmed(), ComboBox4->currentText().trimmed()};
-}
-
 void ThyxxlrForm::ComboBox1Change() {
-    try {
+    ui::runHandler([&] {
         const std::optional<settings::CardType> t = settings::findCardType(m_dm, ComboBox1->currentText());
         if (!t) return;
         Edit5->setText(QString::number(t->visits));
         Edit6->setText(QString::number(t->days));
         CurrencyEdit1->setMoney(t->price);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThyxxlrForm::SpeedButton1Click() {
     if (!m_lockerPicker) return;
-    try {
+    ui::runHandler([&] {
         const QString locker = m_lockerPicker(Edit1->text().trimmed(), Edit2->text().trimmed(), ComboBox1->currentText());
         if (!locker.isEmpty()) Edit11->setText(locker);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThyxxlrForm::SpeedButton2Click() {
     if (!m_picker) return;
-    try {
+    ui::runHandler([&] {
         m_picker->prepare(TxzjsrForm::Introducer);
         if (ui::showModal(*m_picker) != QDialog::Accepted || m_picker->chosen().card.isEmpty()) return;
         Edit13->setText(m_picker->chosen().name);
         m_introducerCard = m_picker->chosen().card;
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThyxxlrForm::N1Click() {
@@ -461,47 +440,37 @@ void ThyxxlrForm::BitBtn1Click() {
     e.remark = Memo1->toPlainText();
     e.photo = m_photoPath;
     const bool adding = m_mode == AddMode;
-    try {
-        const members::Refusal r = members::checkEntry(m_dm, e, adding);
-        // Once the birthday is reached, empty boxes count as 0 and show it.
-        if (!r.refused() || r.focus == members::Field::Month || r.focus == members::Field::Day) {
-            if (Edit9->text().trimmed().isEmpty()) Edit9->setText(QStringLiteral("0"));
-            if (Edit10->text().trimmed().isEmpty()) Edit10->setText(QStringLiteral("0"));
+    members::Refusal r;
+    if (!ui::runHandler([&] { r = members::checkEntry(m_dm, e, adding); })) return;
+    // Once the birthday is reached, empty boxes count as 0 and show it.
+    if (!r.refused() || r.focus == members::Field::Month || r.focus == members::Field::Day) {
+        if (Edit9->text().trimmed().isEmpty()) Edit9->setText(QStringLiteral("0"));
+        if (Edit10->text().trimmed().isEmpty()) Edit10->setText(QStringLiteral("0"));
+    }
+    if (r.refused()) {
+        r.warning ? ui::warning(r.message) : ui::error(r.message);
+        if (r.clearBirthday) {
+            Edit9->clear();
+            Edit10->clear();
         }
-        if (r.refused()) {
-            r.warning ? ui::warning(r.message) : ui::error(r.message);
-            if (r.clearBirthday) {
-                Edit9->clear();
-                Edit10->clear();
-            }
-            switch (r.focus) {
-            case members::Field::Card: Edit1->setFocus(); break;
-            case members::Field::Name: Edit2->setFocus(); break;
-            case members::Field::Type: ComboBox1->setFocus(); break;
-            case members::Field::Password: Edit7->setFocus(); break;
-            case members::Field::Month: Edit9->setFocus(); break;
-            case members::Field::Day: Edit10->setFocus(); break;
-            case members::Field::None: break;
-            }
-            return;
+        switch (r.focus) {
+        case members::Field::Card: Edit1->setFocus(); break;
+        case members::Field::Name: Edit2->setFocus(); break;
+        case members::Field::Type: ComboBox1->setFocus(); break;
+        case members::Field::Password: Edit7->setFocus(); break;
+        case members::Field::Month: Edit9->setFocus(); break;
+        case members::Field::Day: Edit10->setFocus(); break;
+        case members::Field::None: break;
         }
-    } catch (const core::Error& ex) {
-        ui::error(ex.message());
         return;
     }
-    const bool fromList = m_caller == MemberList;
-    if (fromList && m_beforeListWrite) m_beforeListWrite();
-    try {
-        if (adding)
-            members::addMember(m_dm, e, core::session().operatorName, core::now());
-        else
-            members::modifyMember(m_dm, e);
-    } catch (const core::Error& ex) {
-        if (fromList && m_afterListWrite) m_afterListWrite();
-        ui::error(ex.message());
+    if (!ui::runHandler([&] {
+            if (adding)
+                members::addMember(m_dm, e, core::session().operatorName, core::now());
+            else
+                members::modifyMember(m_dm, e);
+        }))
         return;
-    }
-    if (fromList && m_afterListWrite) m_afterListWrite();
     accept();
 }
 

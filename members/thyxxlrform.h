@@ -20,6 +20,9 @@ namespace db {
 class DataModule;
 class Dataset;
 }
+namespace frontdesk {
+struct DeskMember;
+}
 namespace ui {
 class CurrencyEdit;
 class DateEdit;
@@ -30,11 +33,6 @@ public:
     enum Mode { AddMode = 1, ModifyMode = 2 };
     enum Caller { FrontDesk = 1, MemberList = 2 };
 
-    // The member panel's fields that a front-desk edit starts from and writes back.
-    struct PanelValues {
-        QString card, name, mobile, phone, locker, type, coach, consultant;
-    };
-
     explicit ThyxxlrForm(db::DataModule& dm);
 
     void setMemberPicker(TxzjsrForm* picker) { m_picker = picker; }
@@ -43,21 +41,15 @@ public:
     // far, fills the 临时衣柜出租 row and returns the chosen locker (empty: none).
     using LockerPicker = std::function<QString(const QString& card, const QString& name, const QString& type)>;
     void setLockerPicker(LockerPicker picker);
-    // The member list closes its rows before the writes and reopens them after.
-    void setMemberListHooks(std::function<void()> beforeWrite, std::function<void()> afterWrite) {
-        m_beforeListWrite = std::move(beforeWrite);
-        m_afterListWrite = std::move(afterWrite);
-    }
 
     void prepareAdd(Caller caller);
     // Modify from the member panel: the panel's fields, the rest from the member's row.
-    void prepareModify(const PanelValues& panel);
+    // The window is accepted when the member was saved; the opener then reloads it.
+    void prepareModify(const frontdesk::DeskMember& panel);
     // Modify from the member list: everything from the list's current row.
     void prepareModifyFromRow(const db::Dataset& row);
     Mode mode() const { return m_mode; }
     Caller caller() const { return m_caller; }
-    // What the panel takes back after a front-desk edit.
-    PanelValues savedValues() const;
     QString photoPath() const { return m_photoPath; }
     QString introducerCard() const { return m_introducerCard; }
 
@@ -117,8 +109,6 @@ private:
     TxzjsrForm* m_picker = nullptr;
     TphotoForm* m_photo = nullptr;
     LockerPicker m_lockerPicker;
-    std::function<void()> m_beforeListWrite;
-    std::function<void()> m_afterListWrite;
     Mode m_mode = AddMode;
     Caller m_caller = FrontDesk;
     QString m_photoPath;

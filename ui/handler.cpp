@@ -5,11 +5,19 @@
 
 namespace ui {
 
-bool runHandler(const std::function<void()>& body) {
+bool runHandler(const std::function<void()>& body) { return runHandler(body, {}); }
+
+bool runHandler(const std::function<void()>& body, const std::function<void()>& reload) {
     try {
         body();
         return true;
     } catch (const core::Error& e) {
+        if (reload) {
+            try {
+                reload();
+            } catch (const core::Error&) {
+            }
+        }
         error(e.message());
         return false;
     }

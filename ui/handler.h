@@ -8,4 +8,9 @@ namespace ui {
 // False when the body threw a core::Error (already shown); true when it ran through.
 bool runHandler(const std::function<void()>& body);
 
+// The same, and after a failure `reload` runs before the message is shown: the window
+// puts back what the database holds in every grid and label the failed action touched.
+// An error of the reload itself is dropped; the first message is the one that matters.
+bool runHandler(const std::function<void()>& body, const std::function<void()>& reload);
+
 } // namespace ui

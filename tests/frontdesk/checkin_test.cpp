@@ -1,26 +1,42 @@
+#include "frontdesk/cardlookup.h"
 #include "frontdesk/checkin.h"
+#include "frontdesk/duereminders.h"
 #include "tests/frontdesk/club.h"
 #include "tests/support/fixture.h"
 
 using frontdesk::admit;
-using frontdesk::PanelMember;
+using frontdesk::DeskMember;
 
 namespace {
 const QDate kToday(2024, 5, 10); // a Friday
 
-PanelMember member(const QString& card, const QString& type) {
-    PanelMember m;
-    m.card = card;
-    m.name = QStringLiteral("张三");
-    m.type = type;
-    m.status = QStringLiteral("可用");
-    m.opened = QStringLiteral("2024-01-02");
-    m.remaining = 5;
-    return m;
-}
+class AdmissionTest : public testsupport::DataTest {
+protected:
+    // The member as the desk holds it, with the card type as stored; card "L" is on leave.
+    DeskMember member(const QString& card, const QString& type) {
+        DeskMember m;
+        m.card = card;
+        m.name = QStringLiteral("张三");
+        m.type = type;
+        m.status = QStringLiteral("可用");
+        m.opened = QDate(2024, 1, 2);
+        m.remaining = 5;
+        m.cardType = settings::findCardType(dm(), type);
+        if (card == QStringLiteral("L")) m.leaveToday = frontdesk::Leave{kToday, kToday};
+        return m;
+    }
+    DeskMember with(DeskMember m, const std::function<void(DeskMember&)>& change) {
+        change(m);
+        return m;
+    }
+    QString checkInText(const QString& card) {
+        const std::optional<DeskMember> m = frontdesk::lookupMember(dm(), card, kToday);
+        EXPECT_TRUE(m.has_value()) << card.toStdString();
+        if (!m) return {};
+        return frontdesk::checkInReminderText(dueReminders(*m, kToday, frontdesk::ReminderPlace::CheckIn), kToday);
+    }
+};
 } // namespace
-
-class AdmissionTest : public testsupport::DataTest {};
 
 TEST_F(AdmissionTest, RulesAtTheirEdges) {
     club::addType(conn(), {QStringLiteral("普通卡")});
@@ -37,7 +53,7 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
     const QString countUsed = QStringLiteral("该会员计次卡已经到期，不能登记！");
     struct Case {
         const char* what;
-        PanelMember m;
+        DeskMember m;
         QDateTime now;
         QString refusal;
     } cases[] = {
@@ -56,77 +72,59 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
         {"missing type: no count, no slot", member(QStringLiteral("A"), QStringLiteral("没有")),
          QDateTime(kToday, QTime(23, 0)), {}},
         {"counted card, none left",
-         [] {
-             PanelMember m = member(QStringLiteral("A"), QStringLiteral("十次卡"));
+         with(member(QStringLiteral("A"), QStringLiteral("十次卡")), [](DeskMember& m) {
              m.remaining = 0;
-             return m;
-         }(),
+         }),
          QDateTime(kToday, QTime(10, 0)), countUsed},
         {"counted card, one left",
-         [] {
-             PanelMember m = member(QStringLiteral("A"), QStringLiteral("十次卡"));
+         with(member(QStringLiteral("A"), QStringLiteral("十次卡")), [](DeskMember& m) {
              m.remaining = 1;
-             return m;
-         }(),
+         }),
          QDateTime(kToday, QTime(10, 0)), {}},
-        {"uncounted card with 0 left", [] {
-             PanelMember m = member(QStringLiteral("A"), QStringLiteral("普通卡"));
+        {"uncounted card with 0 left", with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
              m.remaining = 0;
-             return m;
-         }(),
+         }),
          QDateTime(kToday, QTime(10, 0)), {}},
         {"expires today",
-         [] {
-             PanelMember m = member(QStringLiteral("A"), QStringLiteral("普通卡"));
-             m.expires = QStringLiteral("2024-05-10");
-             return m;
-         }(),
+         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
+             m.expires = QDate(2024, 5, 10);
+         }),
          QDateTime(kToday, QTime(10, 0)), expired},
         {"expires tomorrow",
-         [] {
-             PanelMember m = member(QStringLiteral("A"), QStringLiteral("普通卡"));
-             m.expires = QStringLiteral("2024-05-11");
-             return m;
-         }(),
+         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
+             m.expires = QDate(2024, 5, 11);
+         }),
          QDateTime(kToday, QTime(10, 0)), {}},
         {"on leave today", member(QStringLiteral("L"), QStringLiteral("普通卡")), QDateTime(kToday, QTime(10, 0)),
          QStringLiteral("该会员今天请假，不能登记！")},
         // A disabled card is refused first, whatever else would also fail.
         {"disabled and out of everything",
-         [] {
-             PanelMember m = member(QStringLiteral("L"), QStringLiteral("十次卡"));
+         with(member(QStringLiteral("L"), QStringLiteral("十次卡")), [](DeskMember& m) {
              m.status = QStringLiteral("禁用");
-             m.expires = QStringLiteral("2024-05-01");
+             m.expires = QDate(2024, 5, 1);
              m.remaining = 0;
-             return m;
-         }(),
+         }),
          QDateTime(kToday, QTime(10, 0)), QStringLiteral("该会员的状态为不可用，不能登记！")},
         // Expiry before leave before count before slot.
         {"expired and out of the window",
-         [] {
-             PanelMember m = member(QStringLiteral("A"), QStringLiteral("早卡"));
-             m.expires = QStringLiteral("2024-05-01");
-             return m;
-         }(),
+         with(member(QStringLiteral("A"), QStringLiteral("早卡")), [](DeskMember& m) {
+             m.expires = QDate(2024, 5, 1);
+         }),
          QDateTime(kToday, QTime(20, 0)), expired},
         {"on leave, none left, out of the window",
-         [] {
-             PanelMember m = member(QStringLiteral("L"), QStringLiteral("早十次"));
+         with(member(QStringLiteral("L"), QStringLiteral("早十次")), [](DeskMember& m) {
              m.remaining = 0;
-             return m;
-         }(),
+         }),
          QDateTime(kToday, QTime(20, 0)), QStringLiteral("该会员今天请假，不能登记！")},
         {"none left and out of the window",
-         [] {
-             PanelMember m = member(QStringLiteral("A"), QStringLiteral("早十次"));
+         with(member(QStringLiteral("A"), QStringLiteral("早十次")), [](DeskMember& m) {
              m.remaining = 0;
-             return m;
-         }(),
+         }),
          QDateTime(kToday, QTime(20, 0)), countUsed},
     };
-    for (const Case& c : cases) EXPECT_EQ(admit(dm(), c.m, c.now).refusal, c.refusal) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(admit(c.m, c.now).refusal, c.refusal) << c.what;
 
-    const frontdesk::Admission a = admit(dm(), member(QStringLiteral("A"), QStringLiteral("十次卡")), QDateTime(kToday, QTime(10, 0)));
+    const frontdesk::Admission a = admit(member(QStringLiteral("A"), QStringLiteral("十次卡")), QDateTime(kToday, QTime(10, 0)));
     EXPECT_TRUE(a.counted);
 }
 
@@ -156,7 +154,7 @@ TEST_F(AdmissionTest, ReminderTextPieces) {
     club::addEvent(conn(), QStringLiteral("R1"), 1, QStringLiteral("每天"), QStringLiteral("带毛巾"));
     club::addEvent(conn(), QStringLiteral("R1"), 0, QStringLiteral("2024-05-11 09:00:00"), QStringLiteral("明天的事"));
     club::addEvent(conn(), QStringLiteral("R2"), 1, QStringLiteral("每天"), QStringLiteral("别人的事"));
-    EXPECT_EQ(frontdesk::reminderText(dm(), QStringLiteral("R1"), kToday),
+    EXPECT_EQ(checkInText(QStringLiteral("R1")),
               QStringLiteral("该会员的生日 05-13 快到了。\r\n"
                              "该会员还有4天到期，请及时续费！\r\n"
                              "该会员的衣柜已经到期，请续费！\r\n"
@@ -165,23 +163,54 @@ TEST_F(AdmissionTest, ReminderTextPieces) {
     club::addMember(conn(), QStringLiteral("R3"), QStringLiteral("寿星"), QStringLiteral("月卡"),
                     {{QStringLiteral("会员生日"), QStringLiteral("05-10")}});
     club::addRental(conn(), QStringLiteral("R3"), QStringLiteral("G3"), QDate(2024, 5, 12));
-    EXPECT_EQ(frontdesk::reminderText(dm(), QStringLiteral("R3"), kToday),
+    EXPECT_EQ(checkInText(QStringLiteral("R3")),
               QStringLiteral("该会员今天过生日。\r\n该会员的衣柜还有2天到期，请及时续费！\r\n"));
 
     // Birthday yesterday, expiry today: neither is reminded.
     club::addMember(conn(), QStringLiteral("R4"), QStringLiteral("无"), QStringLiteral("月卡"),
                     {{QStringLiteral("会员生日"), QStringLiteral("05-09")}, {QStringLiteral("到期日期"), kToday}});
-    EXPECT_EQ(frontdesk::reminderText(dm(), QStringLiteral("R4"), kToday), QString());
+    EXPECT_EQ(checkInText(QStringLiteral("R4")), QString());
 }
 
 TEST_F(AdmissionTest, MemoShowsRemindersRefusalOrNothing) {
-    PanelMember m = member(QStringLiteral("A"), QStringLiteral("月卡"));
     frontdesk::Admission ok;
-    EXPECT_EQ(frontdesk::memoText({}, ok, m), QStringLiteral("\r\n\r\n\r\n\r\n\r\n无提醒内容"));
+    EXPECT_EQ(frontdesk::memoText({}, ok, true), QStringLiteral("\r\n\r\n\r\n\r\n\r\n无提醒内容"));
     frontdesk::Admission refused;
     refused.refusal = QStringLiteral("该会员今天请假，不能登记！");
-    EXPECT_EQ(frontdesk::memoText(QStringLiteral("该会员今天过生日。\r\n"), refused, m),
+    EXPECT_EQ(frontdesk::memoText(QStringLiteral("该会员今天过生日。\r\n"), refused, true),
               QStringLiteral("\r\n该会员今天过生日。\r\n\r\n该会员今天请假，不能登记！"));
-    m.opened.clear();
-    EXPECT_EQ(frontdesk::memoText({}, ok, m), QStringLiteral("\r\n\r\n该会员还未开卡，首次登记时间为开卡时间。"));
+    EXPECT_EQ(frontdesk::memoText({}, ok, false), QStringLiteral("\r\n\r\n该会员还未开卡，首次登记时间为开卡时间。"));
+}
+
+// The check-in window and the reminders tab list the same reminders but one: a card's
+// expiry, which the window names only while the card still runs and the tab only while
+// the card is in use.
+TEST_F(AdmissionTest, CardExpiryReminderAtCheckInAndOnTheTab) {
+    struct Case {
+        const char* what;
+        QString status;
+        QDate expires;
+        bool atCheckIn, onTab;
+    } cases[] = {
+        {"in use, expires in 3 days", QStringLiteral("可用"), kToday.addDays(3), true, true},
+        {"in use, expires today", QStringLiteral("可用"), kToday, false, true},
+        {"in use, expired last week", QStringLiteral("可用"), kToday.addDays(-7), false, true},
+        {"in use, expires beyond the lead time", QStringLiteral("可用"), kToday.addDays(8), false, false},
+        {"cancelled, expires in 3 days", QStringLiteral("禁用"), kToday.addDays(3), true, false},
+        {"cancelled, expired", QStringLiteral("禁用"), kToday.addDays(-1), false, false},
+        {"no expiry", QStringLiteral("可用"), QDate(), false, false},
+    };
+    for (const Case& c : cases) {
+        DeskMember m;
+        m.status = c.status;
+        m.expires = c.expires;
+        m.days.member = 7;
+        const auto has = [&](frontdesk::ReminderPlace place) {
+            const auto due = frontdesk::dueReminders(m, kToday, place);
+            return std::any_of(due.begin(), due.end(),
+                               [](const frontdesk::DueReminder& r) { return r.kind == frontdesk::ReminderKind::CardExpiry; });
+        };
+        EXPECT_EQ(has(frontdesk::ReminderPlace::CheckIn), c.atCheckIn) << c.what;
+        EXPECT_EQ(has(frontdesk::ReminderPlace::Tab), c.onTab) << c.what;
+    }
 }

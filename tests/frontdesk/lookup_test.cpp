@@ -3,7 +3,12 @@
 #include "tests/frontdesk/club.h"
 #include "tests/support/fixture.h"
 
-using frontdesk::lookupCard;
+using frontdesk::lookupMember;
+
+namespace {
+// The value of panel label n (25 … 43) for the member.
+QString label(const frontdesk::DeskMember& m, int n) { return frontdesk::panelTexts(m, QDate(2024, 5, 10))[static_cast<size_t>(n - 25)]; }
+} // namespace
 
 namespace {
 QVariant none() { return QVariant(); }
@@ -49,10 +54,10 @@ TEST_F(LookupTest, HintSlotAndLockerTexts) {
     for (const Case& c : cases) {
         const QString card = QStringLiteral("C%1").arg(++n);
         club::addMember(conn(), card, QStringLiteral("会员"), c.type, c.cols);
-        const auto r = lookupCard(dm(), card, kToday);
+        const auto r = lookupMember(dm(), card, kToday);
         ASSERT_TRUE(r) << c.what;
-        EXPECT_EQ(r->hint, c.hint) << c.what;
-        EXPECT_EQ(r->slot, c.slot) << c.what;
+        EXPECT_EQ(frontdesk::hintText(*r, kToday), c.hint) << c.what;
+        EXPECT_EQ(label(*r, 35), c.slot) << c.what;
     }
 }
 
@@ -62,9 +67,9 @@ TEST_F(LookupTest, LeaveTodayUsesTheFirstMatchingRowWithBothDates) {
     club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 4, 1), QDate(2024, 4, 9)); // over
     club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 8), QDate(2024, 5, 10)); // ends today
     club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 1), QDate(2024, 5, 20));
-    const auto r = lookupCard(dm(), QStringLiteral("L1"), kToday);
+    const auto r = lookupMember(dm(), QStringLiteral("L1"), kToday);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->hint, QStringLiteral("该会员今天请假，请假日期为2024-05-08至2024-05-10。"));
+    EXPECT_EQ(frontdesk::hintText(*r, kToday), QStringLiteral("该会员今天请假，请假日期为2024-05-08至2024-05-10。"));
 }
 
 TEST_F(LookupTest, LockerExpiryAndItsHint) {
@@ -87,10 +92,10 @@ TEST_F(LookupTest, LockerExpiryAndItsHint) {
         club::addMember(conn(), card, QStringLiteral("柜"), QStringLiteral("月卡"),
                         {{QStringLiteral("衣柜编号"), QStringLiteral("G%1").arg(n)}});
         club::addRental(conn(), card, QStringLiteral("G%1").arg(n), c.end, c.state);
-        const auto r = lookupCard(dm(), card, kToday);
+        const auto r = lookupMember(dm(), card, kToday);
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->lockerExpiry, c.label) << n;
-        EXPECT_EQ(r->hint, c.hint) << n;
+        EXPECT_EQ(label(*r, 40), c.label) << n;
+        EXPECT_EQ(frontdesk::hintText(*r, kToday), c.hint) << n;
     }
 }
 
@@ -107,21 +112,23 @@ TEST_F(LookupTest, ValueTextsAndLastVisit) {
     club::addVisit(conn(), QStringLiteral("V1"), QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
     club::addVisit(conn(), QStringLiteral("V1"), QDateTime(QDate(2024, 5, 9), QTime(18, 30, 5)));
     club::addVisit(conn(), QStringLiteral("V1"), QDateTime(QDate(2024, 5, 3), QTime(7, 0)));
-    const auto r = lookupCard(dm(), QStringLiteral("V1"), kToday);
+    const auto r = lookupMember(dm(), QStringLiteral("V1"), kToday);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->card, QStringLiteral("V1"));
-    EXPECT_EQ(r->visits, QStringLiteral("12次"));
-    EXPECT_EQ(r->balance, QStringLiteral("35.50元"));
-    EXPECT_EQ(r->points, QStringLiteral("120分"));
-    EXPECT_EQ(r->remaining, QStringLiteral("3次"));
-    EXPECT_EQ(r->opened, QStringLiteral("2024-01-02"));
-    EXPECT_EQ(r->expires, QStringLiteral("2024-12-31"));
-    EXPECT_EQ(r->lastVisit, QStringLiteral("2024-05-09 18:30:05"));
-    EXPECT_EQ(r->coach, QStringLiteral("李教练"));
-    EXPECT_EQ(r->mobile, QStringLiteral("13900000000"));
-    EXPECT_EQ(r->visitCount, 12);
-    EXPECT_EQ(r->remainingCount, 3);
+    EXPECT_EQ(r->visits, 12);
+    EXPECT_EQ(r->remaining, 3);
+    EXPECT_EQ(r->balance, core::Money::fromCents(3550));
+    EXPECT_EQ(r->expires, QDate(2024, 12, 31));
+    EXPECT_EQ(r->lastVisit, QDateTime(QDate(2024, 5, 9), QTime(18, 30, 5)));
+    const std::vector<QString> texts = frontdesk::panelTexts(*r, kToday);
+    const std::vector<QString> expected{QStringLiteral("V1"),       QStringLiteral("王五"), QStringLiteral("月卡"),
+                                        QStringLiteral("可用"),     QStringLiteral("12次"), QStringLiteral("35.50元"),
+                                        QStringLiteral("120分"),    QStringLiteral("3次"),  QStringLiteral("2024-01-02"),
+                                        QStringLiteral("2024-12-31"), QString(),           QStringLiteral("2024-05-09 18:30:05"),
+                                        QStringLiteral("李教练"),   QString(),              QString(),
+                                        QString(),                  QStringLiteral("13900000000"), QString(),
+                                        QString()};
+    EXPECT_EQ(texts, expected);
 
     // Card numbers are compared exactly.
-    EXPECT_FALSE(lookupCard(dm(), QStringLiteral("v1"), kToday));
+    EXPECT_FALSE(lookupMember(dm(), QStringLiteral("v1"), kToday));
 }

@@ -1,4 +1,6 @@
+#include "core/clock.h"
 #include "core/session.h"
+#include "frontdesk/cardlookup.h"
 #include "frontdesk/checkin.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
@@ -9,6 +11,7 @@
 #include "ui/dbgrid.h"
 
 #include <QApplication>
+#include <sqlcipher/sqlite3.h>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +191,77 @@ TEST_F(PanelTest, UnattendedCheckInShowsNoWindowAndNoMessage) {
     EXPECT_EQ(panel.Edit1->text(), QStringLiteral("U1"));
     EXPECT_EQ(panel.Label28->text(), QStringLiteral("禁用"));
     EXPECT_EQ(count(QStringLiteral("会员登记")), 1);
+    EXPECT_EQ(visitNumbers(), QStringList{QStringLiteral("1")}); // the refused swipe still shows the visits
+
+    // The refused number is selected: the next member's swipe replaces it.
+    EXPECT_EQ(panel.Edit1->selectedText(), QStringLiteral("U1"));
+    club::addMember(conn(), QStringLiteral("U2"), QStringLiteral("下一位"), QStringLiteral("月卡"));
+    for (const QChar c : QStringLiteral("U2")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(panel.Edit1, &key);
+    }
+    EXPECT_EQ(panel.Edit1->text(), QStringLiteral("U2"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(panel.Edit1, &enter);
+    EXPECT_EQ(panel.Label25->text(), QStringLiteral("U2"));
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 2);
+}
+
+// A check-in whose commit fails leaves the panel and the visits grid as the database has
+// them, not as the failed action would have left them.
+TEST_F(PanelTest, AFailedUnattendedCheckInShowsTheDatabase) {
+    club::addMember(conn(), QStringLiteral("U1"), QStringLiteral("自助"), QStringLiteral("十次卡"),
+                    {{QStringLiteral("有效次数"), 2}, {QStringLiteral("刷卡次数"), 7}});
+    club::addVisit(conn(), QStringLiteral("U1"), QDateTime(QDate(2024, 5, 9), QTime(20, 0)));
+    panel.setUnattended(true);
+    // Every statement of the check-in runs; its commit is refused, as on a full disk. The
+    // scratch tables commit their own writes as they run: a swipe of a twin card counts the
+    // commits, and the last one, the check-in's, is the one refused.
+    club::addMember(conn(), QStringLiteral("U0"), QStringLiteral("双胞胎"), QStringLiteral("十次卡"),
+                    {{QStringLiteral("有效次数"), 2}});
+    struct Commits {
+        int seen = 0, refuse = 0;
+    } commits;
+    sqlite3_commit_hook(
+        conn().handle(),
+        [](void* p) {
+            auto* c = static_cast<Commits*>(p);
+            return ++c->seen == c->refuse ? 1 : 0;
+        },
+        &commits);
+    swipe(QStringLiteral("U0"));
+    ASSERT_EQ(count(QStringLiteral("会员登记")), 2);
+    commits = {0, commits.seen};
+    swipe(QStringLiteral("U1"));
+    sqlite3_commit_hook(conn().handle(), nullptr, nullptr);
+    ASSERT_GE(commits.seen, commits.refuse);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Error);
+    EXPECT_EQ(count(QStringLiteral("会员登记")), 2);
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息] where [会员卡号]='U1'")),
+              QStringList{QStringLiteral("7|2")});
+    EXPECT_EQ(visitNumbers(), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("7次"));
+    EXPECT_EQ(panel.Label32->text(), QStringLiteral("2次"));
+}
+
+// Counters move on from the stored row: a panel shown before another window changed them
+// never counts a visit from its old figures.
+TEST_F(PanelTest, CheckInCountsOnFromTheStoredCounters) {
+    club::addMember(conn(), QStringLiteral("S1"), QStringLiteral("旧面板"), QStringLiteral("十次卡"),
+                    {{QStringLiteral("有效次数"), 5}, {QStringLiteral("刷卡次数"), 3}});
+    swipe(QStringLiteral("S1"));
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("3次"));
+    dm().run(QStringLiteral("update [会员信息] set [刷卡次数]=10,[有效次数]=2"));
+    const frontdesk::DeskMember shown = *panel.member();
+    frontdesk::recordVisit(dm(), shown, frontdesk::admit(shown, core::now()), QStringLiteral("前台"), core::now());
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("11|1")});
+
+    answerCheckin(true);
+    panel.BitBtn5Click();
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("12|0")});
+    EXPECT_EQ(panel.Label29->text(), QStringLiteral("12次"));
+    EXPECT_EQ(panel.Label32->text(), QStringLiteral("0次"));
 }
 
 TEST_F(PanelTest, VisitsNewestFirstAndTakingOneBack) {

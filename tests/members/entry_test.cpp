@@ -1,6 +1,8 @@
 // Member entry: the checks of 确定 in order, what adding a member writes (card, payment,
 // locker, introducer's points) in one transaction, editing, passwords and photos.
+#include "core/clock.h"
 #include "core/password.h"
+#include "frontdesk/cardlookup.h"
 #include "members/memberentry.h"
 #include "members/picture.h"
 #include "tests/members/entry_fixture.h"
@@ -293,8 +295,15 @@ TEST_F(Entry, ModifyChangesThePersonalDataOnly) {
     const QString untouched = QStringLiteral("半年卡|4|180|250|G1|老会员|E9|12|<null>");
     const QString untouchedSql = QStringLiteral("select [会员类型],[有效次数],[有效天数],[售价],[衣柜编号],[介绍人],"
                                                 "[介绍人卡号],[会员积分],[开卡日期] from [会员信息]");
-    form.prepareModify({QStringLiteral("C1"), QStringLiteral("钱九"), QStringLiteral("139"), QStringLiteral("0571"),
-                        QStringLiteral("G1"), QStringLiteral("半年卡"), QStringLiteral("钱教练"), QString()});
+    frontdesk::DeskMember panel;
+    panel.card = QStringLiteral("C1");
+    panel.name = QStringLiteral("钱九");
+    panel.mobile = QStringLiteral("139");
+    panel.phone = QStringLiteral("0571");
+    panel.locker = QStringLiteral("G1");
+    panel.type = QStringLiteral("半年卡");
+    panel.coach = QStringLiteral("钱教练");
+    form.prepareModify(panel);
     EXPECT_FALSE(form.Edit1->isEnabled());
     EXPECT_FALSE(form.ComboBox1->isEnabled());
     EXPECT_FALSE(form.Edit11->isEnabled());
@@ -320,12 +329,11 @@ TEST_F(Entry, ModifyChangesThePersonalDataOnly) {
               QStringList{QStringLiteral("钱九九|139|0571-1|03-08|钱教练|减脂|") + hash});
     EXPECT_EQ(rows(untouchedSql), QStringList{untouched});
     EXPECT_EQ(count(QStringLiteral("会员充值")), 0);
-    const ThyxxlrForm::PanelValues back = form.savedValues();
-    EXPECT_EQ(back.name, QStringLiteral("钱九九"));
-    EXPECT_EQ(back.phone, QStringLiteral("0571-1"));
 
     // A new password typed into both boxes replaces the old one, hashed.
-    form.prepareModify(back);
+    panel.name = QStringLiteral("钱九九");
+    panel.phone = QStringLiteral("0571-1");
+    form.prepareModify(panel);
     form.Edit7->setText(QStringLiteral("new"));
     form.Edit8->setText(QStringLiteral("new"));
     ASSERT_TRUE(save());
@@ -335,10 +343,8 @@ TEST_F(Entry, ModifyChangesThePersonalDataOnly) {
     EXPECT_EQ(rows(untouchedSql), QStringList{untouched});
 }
 
-TEST_F(Entry, ModifyFromTheMemberListReopensItsRows) {
+TEST_F(Entry, ModifyFromTheMemberListRow) {
     addMember(QStringLiteral("C1"), QStringLiteral("钱九"), {{QStringLiteral("移动电话"), QStringLiteral("139")}});
-    QStringList calls;
-    form.setMemberListHooks([&] { calls << QStringLiteral("close"); }, [&] { calls << QStringLiteral("reopen"); });
     db::Dataset& list = dm().reopen(dm().ADODS_hyxx);
     form.prepareModifyFromRow(list);
     EXPECT_EQ(form.caller(), ThyxxlrForm::MemberList);
@@ -346,7 +352,6 @@ TEST_F(Entry, ModifyFromTheMemberListReopensItsRows) {
     EXPECT_EQ(form.Edit3->text(), QStringLiteral("139"));
     form.Edit3->setText(QStringLiteral("138"));
     ASSERT_TRUE(save());
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("close"), QStringLiteral("reopen")}));
     EXPECT_EQ(column(QStringLiteral("C1"), QStringLiteral("移动电话")), QStringLiteral("138"));
 }
 
@@ -450,7 +455,7 @@ TEST_F(Entry, PhotoIsChosenEnlargedStoredAndCleared) {
     EXPECT_EQ(column(QStringLiteral("P1"), QStringLiteral("会员照片")), file);
 
     // On modify the stored photo shows; cleared and saved, the path is gone.
-    form.prepareModify({QStringLiteral("P1"), QStringLiteral("拍照"), {}, {}, {}, QStringLiteral("年卡"), {}, {}});
+    form.prepareModify(*frontdesk::lookupMember(dm(), QStringLiteral("P1"), core::today()));
     EXPECT_FALSE(form.Image1->pixmap().isNull());
     form.N3Click();
     EXPECT_TRUE(form.Image1->pixmap().isNull());
@@ -460,7 +465,7 @@ TEST_F(Entry, PhotoIsChosenEnlargedStoredAndCleared) {
     // A stored path whose file is gone shows nothing and cannot be enlarged.
     dm().run(QStringLiteral("update [会员信息] set [会员照片]=:p"), {{"p", file}});
     QFile::remove(file);
-    form.prepareModify({QStringLiteral("P1"), QStringLiteral("拍照"), {}, {}, {}, QStringLiteral("年卡"), {}, {}});
+    form.prepareModify(*frontdesk::lookupMember(dm(), QStringLiteral("P1"), core::today()));
     EXPECT_TRUE(form.Image1->pixmap().isNull());
     prompts.clear();
     form.N2Click();

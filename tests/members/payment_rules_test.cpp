@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "frontdesk/cardlookup.h"
 #include "members/payment.h"
 #include "settings/cardtypes.h"
 #include "tests/members/payment_fixture.h"
@@ -220,15 +221,20 @@ TEST_F(PaymentSave, ReceiptLinesOfBothTabs) {
     EXPECT_EQ(rechargeLines.size(), 11);
 }
 
-TEST_F(PaymentSave, PanelValuesAreReadBackFromTheirLabelTexts) {
-    const members::PaymentMember m =
-        members::memberFromPanel(dm(), QStringLiteral(" A1 "), QStringLiteral("王五"), QStringLiteral("季卡"),
-                                 QStringLiteral("30.50元"), QStringLiteral("12次"), QStringLiteral("2024-01-31"),
-                                 QString());
+TEST_F(PaymentSave, TheFrontDeskMemberIsPricedAtItsTypeToday) {
+    addMember(QStringLiteral("A1"), QStringLiteral("王五"), QStringLiteral("季卡"), QDate(2024, 1, 31), QDate(), 30.5, 12, 250);
+    const std::optional<frontdesk::DeskMember> d = frontdesk::lookupMember(dm(), QStringLiteral("A1"), QDate(2024, 5, 10));
+    ASSERT_TRUE(d);
+    const members::PaymentMember m = members::paymentMember(*d);
     EXPECT_EQ(m.cardNo, QStringLiteral("A1"));
+    EXPECT_EQ(m.type, d->type);
     EXPECT_EQ(m.balance, yuan(30.5));
     EXPECT_EQ(m.remaining, 12);
     EXPECT_EQ(m.openingDate, QDate(2024, 1, 31));
     EXPECT_FALSE(m.expiry.isValid());
     EXPECT_EQ(m.currentPrice, yuan(270)); // the type's price today, not what the member paid
+
+    frontdesk::DeskMember gone = *d;
+    gone.cardType.reset();
+    EXPECT_EQ(members::paymentMember(gone).currentPrice, core::Money());
 }

@@ -2,6 +2,7 @@
 #include "app/tmainform.h"
 #include "app/ttolvadmform.h"
 #include "app/windows.h"
+#include "frontdesk/cardlookup.h"
 #include "frontdesk/memberpanel.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
@@ -29,37 +30,31 @@ protected:
     PaymentWindow() : pay(dm()) {
         addMember(QStringLiteral("A1"), QStringLiteral("王五"), QStringLiteral("月卡"), {2024, 1, 31}, {2024, 3, 1}, 30, 0,
                   100);
-        pay.setPanelUpdate([this](const ThyjfForm::PanelUpdate& u) { panel.push_back(u); });
     }
 
-    // The next preview: what its first page says, and whether `view` was open meanwhile.
-    void expectReceipt(db::Dataset* view = nullptr) {
-        modals.on(QStringLiteral("TVornPreview"), [this, view](QDialog& d) {
+    // The next preview: what its first page says.
+    void expectReceipt() {
+        modals.on(QStringLiteral("TVornPreview"), [this](QDialog& d) {
             auto& p = static_cast<reports::TVornPreview&>(d);
             printed = p.layout().name;
             receipt = p.pages().texts(1);
-            viewOpenDuringPreview = view && view->isOpen();
             return 0;
         });
     }
 
     void frontDeskOpening() {
-        pay.prepareFrontDesk(members::memberFromPanel(dm(), QStringLiteral("A1"), QStringLiteral("王五"),
-                                                      QStringLiteral("月卡"), QStringLiteral("30.00元"),
-                                                      QStringLiteral("0次"), QStringLiteral("2024-01-31"),
-                                                      QStringLiteral("2024-03-01")));
+        pay.prepareFrontDesk(
+            members::paymentMember(*frontdesk::lookupMember(dm(), QStringLiteral("A1"), QDate(2024, 5, 10))));
     }
 
     ThyjfForm pay;
-    std::vector<ThyjfForm::PanelUpdate> panel;
     QString printed;
     QStringList receipt;
-    bool viewOpenDuringPreview = true;
 };
 
 } // namespace
 
-TEST_F(PaymentWindow, FrontDeskLevelChangeSavesPrintsAndUpdatesThePanel) {
+TEST_F(PaymentWindow, FrontDeskLevelChangeSavesAndPrints) {
     frontDeskOpening();
     EXPECT_EQ(pay.PageControl1->currentIndex(), 0);
     EXPECT_TRUE(pay.Panel1->isHidden());
@@ -83,7 +78,7 @@ TEST_F(PaymentWindow, FrontDeskLevelChangeSavesPrintsAndUpdatesThePanel) {
     EXPECT_EQ(pay.CurrencyEdit1->text(), QStringLiteral("170.00"));
     pay.Edit2->setText(QStringLiteral("升级"));
 
-    expectReceipt(&dm().ADOQ_hyczjl);
+    expectReceipt();
     pay.BitBtn1Click();
     EXPECT_EQ(pay.result(), QDialog::Accepted);
     EXPECT_EQ(printed, QStringLiteral("ThyczdjreportForm"));
@@ -92,17 +87,11 @@ TEST_F(PaymentWindow, FrontDeskLevelChangeSavesPrintsAndUpdatesThePanel) {
     EXPECT_TRUE(receipt.contains(QStringLiteral("到期日期：2024-04-30")));
     EXPECT_TRUE(receipt.contains(QStringLiteral("交费时间：24-05-10 10:00")));
 
-    ASSERT_EQ(panel.size(), 1u);
-    EXPECT_EQ(panel[0].type.value_or(QString()), QStringLiteral("季卡"));
-    EXPECT_EQ(panel[0].remaining.value_or(QString()), QStringLiteral("0次"));
-    EXPECT_EQ(panel[0].expiry.value_or(QString()), QStringLiteral("2024-04-30"));
-    EXPECT_FALSE(panel[0].balance.has_value());
-    // The payments tab comes back once the preview is closed, with the new row.
-    EXPECT_FALSE(viewOpenDuringPreview);
-    ASSERT_TRUE(dm().ADOQ_hyczjl.isOpen());
-    EXPECT_EQ(dm().ADOQ_hyczjl.recordCount(), 1);
-    EXPECT_EQ(dm().ADOQ_hyczjl.text(QStringLiteral("充值说明")), QStringLiteral("交费等级：季卡"));
-    EXPECT_EQ(dm().ADOQ_hyczjl.text(QStringLiteral("备注")), QStringLiteral("升级"));
+    EXPECT_TRUE(pay.saved());
+    EXPECT_EQ(rows(QStringLiteral("select [充值金额],[充值说明],[备注] from [会员充值]")),
+              QStringList{QStringLiteral("170|交费等级：季卡|升级")});
+    EXPECT_EQ(memberRow(QStringLiteral("A1")),
+              QStringLiteral("季卡|90|0|270|2024-01-31 00:00:00|2024-04-30 00:00:00|30"));
 
     // The tick stays as this opening left it; the remark does not.
     frontDeskOpening();
@@ -146,7 +135,7 @@ TEST_F(PaymentWindow, FromTheStatisticsAMemberIsPickedRechargedAndTheListReloade
         pay.CurrencyEdit3->setText(QStringLiteral("20"));
         EXPECT_EQ(pay.CurrencyEdit4->text(), QStringLiteral("100.00"));
         EXPECT_EQ(pay.CurrencyEdit5->text(), QStringLiteral("150.00"));
-        expectReceipt(&dm().ADOQ_hycz);
+        expectReceipt();
         pay.BitBtn1Click();
         return pay.result();
     });
@@ -157,9 +146,7 @@ TEST_F(PaymentWindow, FromTheStatisticsAMemberIsPickedRechargedAndTheListReloade
     EXPECT_TRUE(receipt.contains(QStringLiteral("充值金额：100")));
     EXPECT_TRUE(receipt.contains(QStringLiteral("优惠金额：20")));
     EXPECT_TRUE(receipt.contains(QStringLiteral("卡内余额：150")));
-    EXPECT_TRUE(panel.empty()); // the front desk is not told
-    // The list let go of its rows while writing and comes back afterwards, newest first.
-    EXPECT_FALSE(viewOpenDuringPreview);
+    // The list comes back afterwards, newest first.
     ASSERT_EQ(dm().ADOQ_hycz.recordCount(), 2);
     EXPECT_EQ(dm().ADOQ_hycz.text(QStringLiteral("会员卡号")), QStringLiteral("B2"));
 }
@@ -192,12 +179,12 @@ TEST_F(PaymentWindow, AFailedSaveShowsTheEngineMessageAndPrintsNothing) {
     EXPECT_EQ(prompts.lastIcon(), ui::Icon::Error);
     EXPECT_TRUE(modals.shown().isEmpty());
     EXPECT_NE(pay.result(), QDialog::Accepted);
-    EXPECT_TRUE(panel.empty());
+    EXPECT_FALSE(pay.saved());
     EXPECT_EQ(count(QStringLiteral("会员充值")), 0);
 }
 
-// The panel's buttons as the program wires them: the member from the labels, the new
-// values back into them, the payments tab reopened after the receipt, its printout.
+// The panel's buttons as the program wires them: the panel's member paid for, the panel
+// and its payments tab read again after the save, the tab's printout.
 TEST_F(PaymentWindow, TheFrontDeskPanelPaysAndPrintsThroughItsButtons) {
     TtolvaDMForm program;
     const std::unique_ptr<Windows> windows = app::start(program, nullptr);
