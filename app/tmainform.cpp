@@ -4,13 +4,13 @@
 #include "app/pictures.h"
 #include "db/datamodule.h"
 #include "core/clock.h"
-#include "core/errors.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "frontdesk/memberpanel.h"
 #include "maintenance/exitbackup.h"
 #include "ui/choosers.h"
 #include "ui/gate.h"
+#include "ui/handler.h"
 #include "ui/prompts.h"
 
 #include <QCloseEvent>
@@ -243,14 +243,12 @@ void TmainForm::runCommand(const QString& name) {
     const app::CommandEntry* entry = app::findCommand(name);
     auto action = m_actions.constFind(name);
     if (!entry || action == m_actions.constEnd()) return;
-    try {
+    ui::runHandler([&] {
         if (*entry->function &&
             !ui::passGate(m_dm, QString::fromUtf8(entry->function), QString::fromUtf8(entry->denial)))
             return;
         (*action)();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 QAction* TmainForm::menuItem(const QString& name) const { return m_menuItems.value(name); }
@@ -262,11 +260,6 @@ void TmainForm::clickSideItem(int group, int item) {
     m_side->setCurrentIndex(group - 1);
     QListWidgetItem* it = list->item(item - 1);
     if (it->flags() & Qt::ItemIsEnabled) Q_EMIT list->itemClicked(it);
-}
-
-bool TmainForm::sideItemEnabled(int group, int item) const {
-    auto* list = static_cast<QListWidget*>(m_side->widget(group - 1));
-    return list->item(item - 1)->flags() & Qt::ItemIsEnabled;
 }
 
 void TmainForm::showSignedIn(const QString& operatorName, const QString& clubName) {

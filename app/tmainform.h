@@ -41,7 +41,6 @@ public:
     QAction* menuItem(const QString& name) const;
     QToolButton* toolButton(const QString& name) const;
     void clickSideItem(int group, int item);
-    bool sideItemEnabled(int group, int item) const;
 
     void N1Click();  // 操作手册
     void N9Click();  // 退出系统 (also ToolButton10)

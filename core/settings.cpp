@@ -15,14 +15,6 @@ QString Settings::value(const char* key, const QString& fallback) const {
 
 QString Settings::inputMethod() const { return value("Input", QString()); }
 
-void Settings::setInputMethod(const QString& name) {
-    QSettings ini(m_file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("tolva"));
-    ini.setValue(QStringLiteral("Input"), name);
-    ini.endGroup();
-    ini.sync();
-}
-
 QString Settings::databasePassword() const {
     return value("Password", QString::fromLatin1(kDefaultDatabasePassword));
 }

@@ -13,7 +13,6 @@ public:
     explicit Settings(const QString& file);
 
     QString inputMethod() const;
-    void setInputMethod(const QString& name);
 
     QString databasePassword() const;
     QString backupFolder() const;

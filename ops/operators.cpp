@@ -17,23 +17,33 @@ NewOperator checkNewOperator(db::DataModule& dm, const QString& name, const QStr
     return taken ? NewOperator::Duplicate : NewOperator::Ok;
 }
 
-void insertOperator(db::DataModule& dm, const QString& name, const QString& password) {
+void addOperator(db::DataModule& dm, const QString& name, const QString& password, db::Dataset& heldRights) {
+    static const QString kInsertOperator =
+        QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:zyxm,:czmm)");
+    static const QString kInsertRight =
+        QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+                       "values(:czry,:gnlb,:gnmc,:czqx)");
     const QString who = name.trimmed();
-    dm.run(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:zyxm,:czmm)"),
+    db::Transaction tx(dm.mainADOC);
+    dm.run(kInsertOperator,
            {{QStringLiteral("zyxm"), who}, {QStringLiteral("czmm"), core::hashPassword(password.trimmed())}});
     db::Dataset& catalogue = dm.reopen(dm.ADODS_gzqx);
     for (catalogue.first(); !catalogue.eof(); catalogue.next())
-        dm.run(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-                              "values(:czry,:gnlb,:gnmc,:czqx)"),
-               {{QStringLiteral("czry"), who},
-                {QStringLiteral("gnlb"), catalogue.value(QStringLiteral("系统功能类别"))},
-                {QStringLiteral("gnmc"), catalogue.value(QStringLiteral("系统功能名称"))},
-                {QStringLiteral("czqx"), 0}});
+        dm.run(kInsertRight, {{QStringLiteral("czry"), who},
+                              {QStringLiteral("gnlb"), catalogue.value(QStringLiteral("系统功能类别"))},
+                              {QStringLiteral("gnmc"), catalogue.value(QStringLiteral("系统功能名称"))},
+                              {QStringLiteral("czqx"), 0}});
     catalogue.close();
+    // Last: the held ticks are let go only when every row of them is written.
+    if (heldRights.isOpen() && heldRights.hasPendingUpdates()) heldRights.applyUpdates();
+    tx.commit();
 }
 
-void deleteRights(db::DataModule& dm, const QString& name) {
+void deleteOperator(db::DataModule& dm, const QString& name) {
+    db::Transaction tx(dm.mainADOC);
     dm.run(QStringLiteral("delete from [工作人员操作权限] where [操作人员]=:czry"), {{QStringLiteral("czry"), name}});
+    dm.run(QStringLiteral("delete from [操作人员] where [操作人员]=:czry"), {{QStringLiteral("czry"), name}});
+    tx.commit();
 }
 
 } // namespace ops

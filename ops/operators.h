@@ -4,7 +4,8 @@
 
 namespace db {
 class DataModule;
-}
+class Dataset;
+} // namespace db
 
 namespace ops {
 
@@ -13,11 +14,14 @@ enum class NewOperator { Ok, EmptyName, EmptyPassword, Mismatch, Duplicate };
 // The checks of the operator entry window, in its order (names and passwords trimmed).
 NewOperator checkNewOperator(db::DataModule& dm, const QString& name, const QString& password,
                              const QString& confirmation);
-// Stores the operator with the hash of the trimmed password and one denied row per
-// function of the catalogue: a new operator may use no gated function until granted.
-void insertOperator(db::DataModule& dm, const QString& name, const QString& password);
 
-// Removes the operator's rights rows (the operator row itself goes through its list).
-void deleteRights(db::DataModule& dm, const QString& name);
+// One transaction: the operator with the hash of the trimmed password, one denied row per
+// function of the catalogue (a new operator may use no gated function until granted), and
+// the ticks still held in `heldRights` (the rights list of the operator on screen). On an
+// engine error nothing is stored and the held ticks stay held.
+void addOperator(db::DataModule& dm, const QString& name, const QString& password, db::Dataset& heldRights);
+
+// One transaction: the operator's rights rows and the operator's row.
+void deleteOperator(db::DataModule& dm, const QString& name);
 
 } // namespace ops

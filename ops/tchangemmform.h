@@ -1,15 +1,12 @@
 #pragma once
 // 更改密码: the signed-in operator changes their own password.
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "ui/passwordboxes.h"
 
 namespace db {
 class DataModule;
 }
 
-class TchangemmForm : public QDialog {
+class TchangemmForm : public ui::PasswordBoxes {
 public:
     explicit TchangemmForm(db::DataModule& dm);
 
@@ -17,12 +14,6 @@ public:
     void prepare();
     void BitBtn1Click(); // 确定
     void BitBtn2Click(); // 取消
-
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
 private:
     db::DataModule& m_dm;

@@ -1,11 +1,11 @@
 #include "ops/tczszform.h"
 
-#include "core/errors.h"
 #include "db/datamodule.h"
 #include "ops/operators.h"
 #include "ops/tgzrysingleform.h"
 #include "ui/dbgrid.h"
 #include "ui/formlayout.h"
+#include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -42,7 +42,7 @@ TczszForm::TczszForm(db::DataModule& dm) : m_dm(dm) {
 
 void TczszForm::setEntryForm(TgzrysingleForm* entry) {
     m_entry = entry;
-    m_entry->setConfirmed([this](const QString& name, const QString& password) { addOperator(name, password); });
+    m_entry->setConfirmed([this](const QString& name, const QString& password) { return addOperator(name, password); });
 }
 
 void TczszForm::prepare() {
@@ -79,12 +79,10 @@ void TczszForm::writePending() {
 
 void TczszForm::DBGrid1CellClick() {
     if (!m_dm.ADODS_gzry.isOpen() || m_dm.ADODS_gzry.isEmpty()) return;
-    try {
+    ui::runHandler([this] {
         writePending();
         loadPermissions();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void TczszForm::DBGrid2CellClick(int, const QString& column) {
@@ -99,31 +97,38 @@ void TczszForm::BitBtn1Click() {
     ui::showModal(*m_entry);
 }
 
-void TczszForm::addOperator(const QString& name, const QString& password) {
-    db::Transaction tx(m_dm.mainADOC);
-    m_dm.ADODS_gzry.close();
-    ops::insertOperator(m_dm, name, password);
-    m_dm.ADODS_gzry.open();
-    if (m_dm.ADOQ_czqx.isOpen() && m_dm.ADOQ_czqx.hasPendingUpdates()) m_dm.ADOQ_czqx.applyUpdates();
-    m_dm.ADOQ_czqx.close();
-    tx.commit();
-    loadPermissions();
+bool TczszForm::addOperator(const QString& name, const QString& password) {
+    db::Dataset& list = m_dm.ADODS_gzry;
+    const QString shown = list.isOpen() && !list.isEmpty() ? list.text(QStringLiteral("操作人员")) : QString();
+    const bool stored = ui::runHandler([&] {
+        list.close();
+        ops::addOperator(m_dm, name, password, m_dm.ADOQ_czqx);
+    });
+    list.reopen();
+    if (stored) {
+        // The list starts again at its first operator, whose rights are shown.
+        m_dm.ADOQ_czqx.close();
+        if (!list.isEmpty()) loadPermissions();
+        return true;
+    }
+    // Rolled back: the list shows the database again at the operator that was on screen.
+    // Ticks still held were not written and stay held; otherwise the rights are read anew.
+    for (list.first(); !list.eof(); list.next())
+        if (list.text(QStringLiteral("操作人员")) == shown) break;
+    if (list.eof()) list.first();
+    if (!list.isEmpty() && !(m_dm.ADOQ_czqx.isOpen() && m_dm.ADOQ_czqx.hasPendingUpdates()))
+        ui::runHandler([this] { loadPermissions(); });
+    return false;
 }
 
 void TczszForm::BitBtn2Click() {
     db::Dataset& list = m_dm.ADODS_gzry;
     if (!list.isOpen() || list.isEmpty()) return;
     if (!ui::confirmDelete()) return;
-    try {
-        {
-            db::Transaction tx(m_dm.mainADOC);
-            // Ticks not yet stored belong to rows about to go.
-            m_dm.ADOQ_czqx.cancelUpdates();
-            ops::deleteRights(m_dm, list.text(QStringLiteral("操作人员")));
-            m_dm.run(QStringLiteral("delete from [操作人员] where [操作人员]=:czry"),
-                     {{QStringLiteral("czry"), list.text(QStringLiteral("操作人员"))}});
-            tx.commit();
-        }
+    ui::runHandler([&] {
+        ops::deleteOperator(m_dm, list.text(QStringLiteral("操作人员")));
+        // Ticks not yet stored belonged to the rows just deleted.
+        m_dm.ADOQ_czqx.cancelUpdates();
         const int row = list.recNo();
         list.reopen();
         if (list.isEmpty()) {
@@ -134,17 +139,11 @@ void TczszForm::BitBtn2Click() {
         }
         list.setRecNo(std::min(row, list.recordCount() - 1));
         loadPermissions();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void TczszForm::done(int r) {
-    try {
-        writePending();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    ui::runHandler([this] { writePending(); });
     m_dm.ADOQ_czqx.close();
     m_dm.ADODS_gzry.close();
     m_dm.ADOQ_czqx.setBatchMode(false);

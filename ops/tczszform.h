@@ -35,7 +35,8 @@ public:
 private:
     void loadPermissions();
     void writePending();
-    void addOperator(const QString& name, const QString& password);
+    // 增加's write, the entry window's 确定; false when the engine refused it (shown).
+    bool addOperator(const QString& name, const QString& password);
 
     db::DataModule& m_dm;
     TgzrysingleForm* m_entry = nullptr;

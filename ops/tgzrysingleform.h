@@ -1,16 +1,14 @@
 #pragma once
 // 操作人员: the entry of a new operator's name and password.
-#include <QDialog>
-#include <functional>
+#include "ui/passwordboxes.h"
 
-class QLineEdit;
-class QPushButton;
+#include <functional>
 
 namespace db {
 class DataModule;
 }
 
-class TgzrysingleForm : public QDialog {
+class TgzrysingleForm : public ui::PasswordBoxes {
 public:
     explicit TgzrysingleForm(db::DataModule& dm);
 
@@ -18,16 +16,11 @@ public:
     void BitBtn1Click(); // 确定
     void BitBtn2Click(); // 取消
 
-    // Stores the checked entry (trimmed name, trimmed password); runs before the window closes.
-    void setConfirmed(std::function<void(const QString&, const QString&)> f) { m_confirmed = std::move(f); }
-
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    // Stores the checked entry (trimmed name, trimmed password) before the window closes;
+    // false (the failure already shown) keeps the window open.
+    void setConfirmed(std::function<bool(const QString&, const QString&)> f) { m_confirmed = std::move(f); }
 
 private:
     db::DataModule& m_dm;
-    std::function<void(const QString&, const QString&)> m_confirmed;
+    std::function<bool(const QString&, const QString&)> m_confirmed;
 };

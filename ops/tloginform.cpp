@@ -1,11 +1,11 @@
 #include "ops/tloginform.h"
 
-#include "core/errors.h"
 #include "core/session.h"
 #include "db/datamodule.h"
 #include "db/schema.h"
 #include "ops/signin.h"
 #include "ui/formlayout.h"
+#include "ui/handler.h"
 #include "ui/prompts.h"
 
 #include <QCloseEvent>
@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,7 @@ TLoginForm::TLoginForm(db::DataModule& dm) : m_dm(dm) {
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(true); // Enter on the focused button presses it, not 用户登录
     Panel2 = new QLabel(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setWordWrap(true);
@@ -60,16 +62,36 @@ TLoginForm::TLoginForm(db::DataModule& dm) : m_dm(dm) {
 
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
+void fillOperatorList(db::DataModule& dm, QComboBox* operators, QLineEdit* password) {
+    operators->clear();
+    operators->addItems(ops::operatorNames(dm));
+    operators->setCurrentIndex(operators->count() > 0 ? 0 : -1);
+    password->clear();
+}
+
+bool verifySignIn(db::DataModule& dm, const QString& operatorName, QComboBox* operators, QLineEdit* password) {
+    switch (ops::checkSignIn(dm, operatorName, password->text())) {
+    case ops::SignIn::NoSuchOperator:
+        ui::error(QStringLiteral("查无此人！"));
+        operators->setCurrentIndex(-1);
+        operators->setFocus();
+        return false;
+    case ops::SignIn::WrongPassword:
+        ui::error(QStringLiteral("您输入的密码不对，不能登录！"));
+        password->clear();
+        password->setFocus();
+        return false;
+    case ops::SignIn::Ok: break;
+    }
+    return true;
+}
+
 void TLoginForm::FormCreate() {
-    ComboBox1->clear();
-    ComboBox1->addItems(ops::operatorNames(m_dm));
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    fillOperatorList(m_dm, ComboBox1, Edit1);
     core::session().operatorName = ComboBox1->currentText();
-    Edit1->clear();
 }
 
 void TLoginForm::ComboBox1Click() {
@@ -77,41 +99,35 @@ void TLoginForm::ComboBox1Click() {
     Edit1->setFocus();
 }
 
-bool showSignInRefusal(ops::SignIn result, QComboBox* operators, QLineEdit* password) {
-    switch (result) {
-    case ops::SignIn::NoSuchOperator:
-        ui::error(QStringLiteral("查无此人！"));
-        operators->setCurrentIndex(-1);
-        operators->setFocus();
-        return true;
-    case ops::SignIn::WrongPassword:
-        ui::error(QStringLiteral("您输入的密码不对，不能登录！"));
-        password->clear();
-        password->setFocus();
-        return true;
-    case ops::SignIn::Ok: break;
-    }
-    return false;
-}
-
 void TLoginForm::BitBtn1Click() {
-    try {
+    ui::runHandler([this] {
         const QString name = core::session().operatorName;
-        if (showSignInRefusal(ops::checkSignIn(m_dm, name, Edit1->text()), ComboBox1, Edit1)) return;
+        if (!verifySignIn(m_dm, name, ComboBox1, Edit1)) return;
+        // The club is read while the login window is still up: an engine error here leaves
+        // it on screen to try again or to close the program, never a process with no window.
+        const QString club = ops::clubName(m_dm);
+        core::session().clubName = club;
         if (m_splash) {
             m_splash->hide();
             m_splash->deleteLater();
             m_splash = nullptr;
         }
         hide();
-        core::session().clubName = ops::clubName(m_dm);
-        if (m_signedIn) m_signedIn(name, core::session().clubName);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+        if (m_signedIn) m_signedIn(name, club);
+    });
 }
 
 void TLoginForm::BitBtn2Click() { close(); }
+
+void TLoginForm::keyPressEvent(QKeyEvent* e) {
+    // The list and the password box leave Enter to their window (a focused button takes it
+    // itself): it presses 用户登录, once.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        BitBtn1->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 void TLoginForm::closeEvent(QCloseEvent* e) {
     // Leaving from here makes no backup copy.

@@ -1,8 +1,6 @@
 #pragma once
 // The first window of the program and its main window in the toolkit's sense: closing
 // it closes the database and ends the program.
-#include "ops/signin.h"
-
 #include <QWidget>
 #include <functional>
 
@@ -15,9 +13,12 @@ namespace db {
 class DataModule;
 }
 
-// Says why a sign-in was refused and puts the focus where the operator tries again (the
-// login and the shift-change windows alike); false when the sign-in was not refused.
-bool showSignInRefusal(ops::SignIn result, QComboBox* operators, QLineEdit* password);
+// The operator list and password box that the login and the shift-change windows share.
+// Every operator listed in the stored order, the first picked, the password cleared.
+void fillOperatorList(db::DataModule& dm, QComboBox* operators, QLineEdit* password);
+// Verifies the password box against the operator's stored hash. A refusal says why and puts
+// the focus where the operator tries again; true when the operator may sign in.
+bool verifySignIn(db::DataModule& dm, const QString& operatorName, QComboBox* operators, QLineEdit* password);
 
 class TLoginForm : public QWidget {
 public:
@@ -41,6 +42,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Enter in the list or the password box signs in, as the default button does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     db::DataModule& m_dm;

@@ -1,12 +1,10 @@
 #include "ops/treloginform.h"
 
-#include "core/errors.h"
 #include "core/session.h"
-#include "ops/signin.h"
 #include "ops/tloginform.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
-#include "ui/prompts.h"
+#include "ui/handler.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -40,25 +38,20 @@ TreloginForm::TreloginForm(db::DataModule& dm) : m_dm(dm) {
 }
 
 void TreloginForm::prepare() {
-    ComboBox1->clear();
-    ComboBox1->addItems(ops::operatorNames(m_dm));
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-    Edit1->clear();
+    fillOperatorList(m_dm, ComboBox1, Edit1);
     // Start at the list: the window keeps its last focus between showings, and Enter on a
     // button left focused (登录, 取消) would press it instead of moving on.
     ComboBox1->setFocus();
 }
 
 void TreloginForm::BitBtn1Click() {
-    try {
+    ui::runHandler([this] {
         const QString name = ComboBox1->currentText();
-        if (showSignInRefusal(ops::checkSignIn(m_dm, name, Edit1->text()), ComboBox1, Edit1)) return;
+        if (!verifySignIn(m_dm, name, ComboBox1, Edit1)) return;
         core::session().operatorName = name;
         if (m_changed) m_changed(name);
         accept();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void TreloginForm::BitBtn2Click() { reject(); }

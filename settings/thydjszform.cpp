@@ -1,12 +1,12 @@
 #include "settings/thydjszform.h"
 
-#include "core/errors.h"
 #include "db/datamodule.h"
 #include "settings/cardtypes.h"
 #include "settings/tklxszform.h"
 #include "ui/dbgrid.h"
 #include "ui/formlayout.h"
 #include "ui/modal.h"
+#include "ui/handler.h"
 #include "ui/prompts.h"
 
 #include <QHBoxLayout>
@@ -68,29 +68,25 @@ void ThydjszForm::runEntry() {
 
 void ThydjszForm::SpeedButton1Click() {
     if (!m_entry) return;
-    try {
+    ui::runHandler([&] {
         m_entry->prepareAdd();
         runEntry();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThydjszForm::SpeedButton2Click() {
     db::Dataset& ds = m_dm.ADODS_hyklx;
     if (!m_entry || !ds.isOpen() || ds.isEmpty()) return;
-    try {
+    ui::runHandler([&] {
         m_entry->prepareEdit(ds);
         runEntry();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThydjszForm::SpeedButton3Click() {
     db::Dataset& ds = m_dm.ADODS_hyklx;
     if (!ds.isOpen() || ds.isEmpty()) return;
-    try {
+    ui::runHandler([&] {
         const QString name = ds.text(QStringLiteral("类型名称"));
         const QString refusal = QStringLiteral("该类型已经有会员在使用，不能删除！");
         if (settings::cardTypeInUse(m_dm, name)) {
@@ -104,9 +100,7 @@ void ThydjszForm::SpeedButton3Click() {
         }
         ds.reopen();
         layoutGrid();
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    });
 }
 
 void ThydjszForm::SpeedButton4Click() { reject(); }

@@ -1,12 +1,12 @@
 #include "settings/tklxszform.h"
 
 #include "core/clock.h"
-#include "core/errors.h"
 #include "db/datamodule.h"
 #include "settings/cardtypes.h"
 #include "ui/edits.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
+#include "ui/handler.h"
 #include "ui/prompts.h"
 
 #include <QCheckBox>
@@ -236,7 +236,7 @@ void TklxszForm::BitBtn1Click() {
     e.from = MaskEdit1->text();
     e.to = MaskEdit2->text();
     for (int i = 0; i < 7; ++i) e.weekdays[static_cast<size_t>(i)] = weekday(i)->isChecked();
-    try {
+    ui::runHandler([&] {
         const settings::CardTypeProblem p = settings::checkCardType(m_dm, e, m_adding);
         if (p != settings::CardTypeProblem::None) {
             ui::error(settings::problemText(p));
@@ -258,9 +258,7 @@ void TklxszForm::BitBtn1Click() {
         m_dm.ADODS_hyklx.close();
         settings::saveCardType(m_dm, e, m_adding, m_id);
         accept();
-    } catch (const core::Error& ex) {
-        ui::error(ex.message());
-    }
+    });
 }
 
 void TklxszForm::BitBtn2Click() { reject(); }

@@ -155,11 +155,6 @@ void DBGrid::setWidthsByName(std::initializer_list<std::pair<QString, int>> widt
     for (const auto& [name, w] : widths) setColumnWidth(name, w);
 }
 
-void DBGrid::setAllWidths(int px) {
-    if (!m_model) return;
-    for (int c = 0; c < m_model->columnCount(); ++c) setColumnWidth(c, px);
-}
-
 void DBGrid::hideColumn(int column) {
     QTableView::hideColumn(column);
     const QModelIndex cur = currentIndex();
@@ -198,7 +193,6 @@ void DBGrid::showColumn(const QString& column) {
 
 void DBGrid::setYesNoColumn(const QString& column) {
     m_formats.insert(column, DatasetModel::Format::YesNo);
-    m_editable.remove(column);
     applyMarks();
 }
 
@@ -212,20 +206,10 @@ void DBGrid::setDateColumn(const QString& column) {
     applyMarks();
 }
 
-void DBGrid::setEditableColumn(const QString& column) {
-    if (m_formats.value(column) == DatasetModel::Format::YesNo) return;
-    m_editable.insert(column);
-    applyMarks();
-    // Only the named columns are editable (the model's flags decide per cell).
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
-}
-
 void DBGrid::applyMarks() {
     if (!m_model) return;
     for (auto it = m_formats.cbegin(); it != m_formats.cend(); ++it) m_model->setFormat(it.key(), it.value());
     for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it) m_model->setTitle(it.key(), it.value());
-    for (const QString& c : m_editable) m_model->setEditable(c);
 }
 
 void DBGrid::setRowSelect(bool on) {

@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QStringList>
 #include <QTableView>
 #include <initializer_list>
@@ -51,8 +50,6 @@ public:
     void setWidthsFrom(int firstColumn, std::initializer_list<int> px);
     // Widths of named columns: setWidthsByName({{"商品编号", 80}, {"商品名称", 130}}).
     void setWidthsByName(std::initializer_list<std::pair<QString, int>> widths);
-    // The same width for every column.
-    void setAllWidths(int px);
 
     // Hiding the current column moves the current cell to the first visible column.
     void hideColumn(int column);
@@ -64,8 +61,6 @@ public:
     void setYesNoColumn(const QString& column);
     void setMoneyColumn(const QString& column);
     void setDateColumn(const QString& column);
-    // A column whose cells the operator may edit in place (nothing is editable by default).
-    void setEditableColumn(const QString& column);
 
     // Whole-row selection: every cell of the current row is drawn as selected.
     void setRowSelect(bool on);
@@ -100,7 +95,6 @@ private:
     int m_lastColumn = -1;
     QHash<QString, DatasetModel::Format> m_formats;
     QHash<QString, QString> m_titles;
-    QSet<QString> m_editable;
     // The column set-up as it stood before the dataset last reset, restored when the
     // dataset comes back with the same columns (a refilter or a reopen).
     struct Layout {

@@ -1,11 +1,13 @@
 #include "app/commands.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
+#include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
 #include "app/windows.h"
 #include "core/clock.h"
 #include "core/password.h"
 #include "core/session.h"
+#include "db/schema.h"
 #include "db/statement.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
@@ -238,4 +241,36 @@ TEST_F(MainFormProgramTest, ShiftChangeKeepsTheMemberAndTheNextCheckInNamesTheNe
     EXPECT_EQ(
         db::scalar(dm.mainADOC, QStringLiteral("select [操作员] from [会员登记] where [会员卡号]='8001'")).toString(),
         QStringLiteral("甲"));
+}
+
+// The club's name is read at login; an engine error there must not leave a running
+// process with no window: the login window and the splash stay up, the main window hidden.
+TEST_F(MainFormProgramTest, AnEngineErrorAtLoginLeavesTheLoginWindowUp) {
+    ASSERT_NE(windows, nullptr);
+    QPointer<TsplashForm> splash = new TsplashForm();
+    splash->show();
+    TLoginForm& login = *windows->LoginForm;
+    login.setSplash(splash);
+    login.show();
+    dm.run(QStringLiteral("alter table [用户信息] rename to [用户信息旧]"));
+
+    login.Edit1->setText(QString::fromLatin1(db::schema::kInitialSuperUserPassword));
+    login.BitBtn1Click();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("no such table"))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(login.isVisible());
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(windows->mainForm->isVisible());
+
+    // Mended, the same login goes through.
+    dm.run(QStringLiteral("alter table [用户信息旧] rename to [用户信息]"));
+    prompts.clear();
+    login.Edit1->setText(QString::fromLatin1(db::schema::kInitialSuperUserPassword));
+    login.BitBtn1Click();
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.lastText().toStdString();
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_TRUE(windows->mainForm->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull()) << "released at the first login";
+    windows->mainForm->hide();
 }

@@ -1,4 +1,6 @@
+#include "core/errors.h"
 #include "core/password.h"
+#include "ops/operators.h"
 #include "ops/tczszform.h"
 #include "ops/tgzrysingleform.h"
 #include "tests/support/fixture.h"
@@ -130,4 +132,68 @@ TEST_F(OperatorsTest, EnterInTheListsPressesNoButton) {
     EXPECT_EQ(prompts.shown().size(), 0u);
     EXPECT_TRUE(window.isVisible());
     window.done(QDialog::Rejected);
+}
+
+// An engine error while a new operator is stored rolls the whole action back, wherever it
+// strikes: the operator list stays open and filled at the operator on screen, the ticks
+// not yet stored are still held (and stored later), and the entry window stays open.
+TEST_F(OperatorsTest, AFailedInsertKeepsTheListsFilledAndTheHeldTicks) {
+    const QString faults[] = {
+        QStringLiteral("before insert on [操作人员]"),
+        QStringLiteral("before insert on [工作人员操作权限]"),
+        QStringLiteral("before update on [工作人员操作权限]"), // the held ticks, written last
+    };
+    window.prepare();
+    add(QStringLiteral("甲"), QStringLiteral("1"), QStringLiteral("1"));
+    add(QStringLiteral("乙"), QStringLiteral("1"), QStringLiteral("1"));
+    for (const QString& fault : faults) {
+        SCOPED_TRACE(fault.toStdString());
+        selectOperator(1);
+        const QString shown = dm().ADODS_gzry.text(QStringLiteral("操作人员"));
+        tick(QStringLiteral("会员管理"));
+        const QStringList before = rows(QStringLiteral("select * from [工作人员操作权限] order by 1,3"));
+        conn().exec(QStringLiteral("create trigger [故障] ") + fault +
+                    QStringLiteral(" begin select raise(abort, '磁盘已满'); end"));
+        prompts.clear();
+        add(QStringLiteral("丙"), QStringLiteral("1"), QStringLiteral("1"));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("磁盘已满")});
+        EXPECT_NE(entry.result(), QDialog::Accepted) << "the entry window stays open";
+        EXPECT_EQ(count(QStringLiteral("操作人员")), 3);
+        EXPECT_EQ(rows(QStringLiteral("select * from [工作人员操作权限] order by 1,3")), before);
+
+        ASSERT_TRUE(dm().ADODS_gzry.isOpen());
+        EXPECT_EQ(window.DBGrid1->model()->rowCount(), 2);
+        EXPECT_EQ(dm().ADODS_gzry.text(QStringLiteral("操作人员")), shown);
+        ASSERT_TRUE(dm().ADOQ_czqx.isOpen());
+        EXPECT_EQ(window.DBGrid2->model()->rowCount(), 40);
+        EXPECT_TRUE(dm().ADOQ_czqx.hasPendingUpdates());
+
+        conn().exec(QStringLiteral("drop trigger [故障]"));
+        selectOperator(0); // stores the held tick
+        EXPECT_EQ(rightsOf(shown), QStringList{QStringLiteral("会员管理|1")});
+        dm().run(QStringLiteral("update [工作人员操作权限] set [操作权限]=0"));
+    }
+    // Nothing stuck: the same entry goes through now.
+    add(QStringLiteral("丙"), QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(dm().ADODS_gzry.recordCount(), 3);
+    EXPECT_EQ(window.DBGrid2->model()->rowCount(), 40);
+}
+
+// Deleting an operator takes the rights rows and the operator row together or not at all.
+TEST_F(OperatorsTest, AFailedDeleteKeepsTheOperatorAndTheRights) {
+    window.prepare();
+    add(QStringLiteral("甲"), QStringLiteral("1"), QStringLiteral("1"));
+    const QStringList before = rows(QStringLiteral("select * from [工作人员操作权限] order by 3"));
+    conn().exec(QStringLiteral("create trigger [故障] before delete on [操作人员] "
+                               "begin select raise(abort, '磁盘已满'); end"));
+    window.setResult(-1);
+    prompts.answer(true);
+    window.BitBtn2Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("磁盘已满"));
+    EXPECT_EQ(rows(QStringLiteral("select * from [工作人员操作权限] order by 3")), before);
+    EXPECT_EQ(count(QStringLiteral("操作人员")), 2);
+    EXPECT_EQ(window.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(window.result(), -1) << "the window stays";
+    EXPECT_THROW(ops::deleteOperator(dm(), QStringLiteral("甲")), core::Error);
+    EXPECT_EQ(rows(QStringLiteral("select * from [工作人员操作权限] order by 3")), before);
 }

@@ -7,7 +7,9 @@
 #include "ops/treloginform.h"
 #include "tests/support/fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -156,4 +158,44 @@ TEST_F(SignInTest, ReopenedWindowsStartAtTheirFirstBox) {
         c.prepare();
         EXPECT_EQ(c.window->focusWidget(), c.first) << c.window->objectName().toStdString();
     }
+}
+
+// Enter signs in from the operator list, the password box and the login button, once each
+// time, as a default button does; the keypad's Enter too.
+TEST_F(SignInTest, EnterInTheLoginWindowSignsInFromEveryBox) {
+    addOperator(QStringLiteral("张三"), QStringLiteral("pw"));
+    TLoginForm login(dm());
+    int signIns = 0;
+    login.setSignedIn([&](const QString&, const QString&) { ++signIns; });
+    struct Case {
+        QWidget* box;
+        Qt::Key key;
+    } cases[] = {{login.ComboBox1, Qt::Key_Return}, {login.ComboBox1, Qt::Key_Enter}, {login.Edit1, Qt::Key_Return},
+                 {login.Edit1, Qt::Key_Enter},      {login.BitBtn1, Qt::Key_Return}};
+    for (const Case& c : cases) {
+        login.FormCreate();
+        login.ComboBox1->setCurrentIndex(1);
+        login.ComboBox1Click();
+        login.Edit1->setText(QStringLiteral("pw"));
+        login.show();
+        c.box->setFocus();
+        const int before = signIns;
+        QKeyEvent enter(QEvent::KeyPress, c.key, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(c.box, &enter);
+        EXPECT_EQ(signIns, before + 1) << c.box->objectName().toStdString() << " key " << c.key;
+        EXPECT_FALSE(login.isVisible());
+    }
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.lastText().toStdString();
+
+    // A wrong password typed and Enter from the list: refused once, the box ready again.
+    login.FormCreate();
+    login.Edit1->setText(QStringLiteral("wrong"));
+    login.show();
+    login.ComboBox1->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(login.ComboBox1, &enter);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("您输入的密码不对，不能登录！")});
+    EXPECT_TRUE(login.Edit1->text().isEmpty());
+    EXPECT_TRUE(login.isVisible());
+    login.hide();
 }
