@@ -1,6 +1,8 @@
 #pragma once
 // File and folder choosers and opening a document with its default viewer. Tests
 // script the next answer instead of a dialog.
+#include <QtWidgets/qtwidgetsglobal.h> // a GUI-library header: rules code may not include it
+
 #include <QString>
 #include <functional>
 

@@ -2,6 +2,8 @@
 // A table model over a data-module dataset: the rows its filter lets through and its
 // columns in order, kept in step with the dataset's signals. Read-only unless a caller
 // names a column editable; yes/no columns report a check state instead of a text.
+#include <QtWidgets/qtwidgetsglobal.h> // a GUI-library header: rules code may not include it
+
 #include "db/dataset.h"
 
 #include <QAbstractTableModel>

@@ -3,6 +3,8 @@
 // Multi-line boxes keep Enter as a new line; a focused push button is pressed; a
 // control marked with keepEnter() (a card box that looks a member up on Enter) gets
 // the key itself, and a dialog's default button does not.
+#include <QtWidgets/qtwidgetsglobal.h> // a GUI-library header: rules code may not include it
+
 class QWidget;
 
 namespace ui {

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers for hand-written windows: controls made with their objectName set to
 // their member name, caption/control pairs on a grid, a right-aligned button row.
+#include <QtWidgets/qtwidgetsglobal.h> // a GUI-library header: rules code may not include it
+
 #include <QString>
 #include <initializer_list>
 

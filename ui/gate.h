@@ -1,5 +1,7 @@
 #pragma once
 // The permission gate in front of every gated command.
+#include <QtWidgets/qtwidgetsglobal.h> // a GUI-library header: rules code may not include it
+
 #include <QString>
 
 namespace db {

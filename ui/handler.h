@@ -1,6 +1,8 @@
 #pragma once
 // Runs the body of a window's handler: a core::Error it throws (a refusal of the rules or
 // an engine message, the action already rolled back) is shown in an error box.
+#include <QtWidgets/qtwidgetsglobal.h> // a GUI-library header: rules code may not include it
+
 #include <functional>
 
 namespace ui {

@@ -1,6 +1,8 @@
 #pragma once
 // Every message box and question of the program goes through here, so a test can read
 // what was shown and script the answers. Boxes are titled "提示信息" unless named.
+#include <QtWidgets/qtwidgetsglobal.h> // a GUI-library header: rules code may not include it
+
 #include <QString>
 #include <functional>
 

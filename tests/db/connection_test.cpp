@@ -2,7 +2,7 @@
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/statement.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>

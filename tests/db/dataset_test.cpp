@@ -1,10 +1,10 @@
 #include "core/errors.h"
 #include "db/filter.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 using db::Filter;
 
-class DatasetTest : public testsupport::DataTest {
+class DatasetTest : public testsupport::RulesTest {
 protected:
     void addMember(const QString& card, const QString& name, const QString& status = QStringLiteral("可用")) {
         dm().run(QStringLiteral("insert into [会员信息] ([会员卡号],[会员姓名],[会员状态]) values(:hykh,:hyxm,:zt)"),

@@ -1,11 +1,11 @@
 #include "core/password.h"
 #include "db/schema.h"
 #include "db/statement.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 #include <QFile>
 
-class SchemaTest : public testsupport::DataTest {};
+class SchemaTest : public testsupport::RulesTest {};
 
 // Every table of the file with its columns in their stored order, against a reviewed
 // golden list: a change to the schema shows up in review.

@@ -1,9 +1,9 @@
 #include "core/datetext.h"
 #include "core/errors.h"
 #include "db/statement.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
-class StatementTest : public testsupport::DataTest {};
+class StatementTest : public testsupport::RulesTest {};
 
 TEST_F(StatementTest, DayRangeIncludesTheLastSecondAndExcludesTheNextMidnight) {
     const QStringList stamps = {QStringLiteral("2024-05-09 23:59:59"), QStringLiteral("2024-05-10 00:00:00"),

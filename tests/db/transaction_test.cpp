@@ -1,7 +1,7 @@
 #include "core/errors.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
-class TransactionTest : public testsupport::DataTest {};
+class TransactionTest : public testsupport::RulesTest {};
 
 TEST_F(TransactionTest, AnActionWhoseThirdStatementFailsLeavesNoRowOfTheFirstTwo) {
     const long long visitsBefore = count(QStringLiteral("会员登记"));

@@ -1,38 +1,20 @@
 #include "tests/support/fixture.h"
 
-#include "core/clock.h"
-#include "core/paths.h"
-#include "core/session.h"
-#include "db/schema.h"
-#include "db/statement.h"
-
-#include <QDir>
-#include <QFile>
-
 namespace testsupport {
 namespace {
 
-// The template database is created once per test process: hashing the super user's
-// password and creating the schema is the costly part of a fresh database.
-QString templateDatabase() {
-    static QTemporaryDir dir;
-    static QString file;
-    if (file.isEmpty()) {
-        file = dir.path() + QStringLiteral("/template.cld");
-        db::Connection c;
-        c.create(file, QStringLiteral("vq53nd28ksop"));
-        c.close();
-    }
-    return file;
-}
+bool mustBeRead(const ui::Prompt& p) { return p.icon == ui::Icon::Error || p.icon == ui::Icon::Warning; }
 
-QString cellText(const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
+QString described(const ui::Prompt& p) {
+    return (p.icon == ui::Icon::Error ? QStringLiteral("error box: ") : QStringLiteral("warning box: ")) + p.text;
+}
 
 } // namespace
 
 PromptScript::PromptScript() {
     ui::setPromptHandler([this](const ui::Prompt& p) {
         m_shown.push_back(p);
+        m_read.push_back(!mustBeRead(p));
         if (!p.question) return true;
         if (m_answers.empty()) {
             ADD_FAILURE() << "unscripted question: " << p.text.toStdString();
@@ -44,12 +26,49 @@ PromptScript::PromptScript() {
     });
 }
 
-PromptScript::~PromptScript() { ui::setPromptHandler({}); }
+PromptScript::~PromptScript() {
+    ui::setPromptHandler({});
+    QStringList unread = m_unreadCleared;
+    for (size_t i = 0; i < m_shown.size(); ++i)
+        if (!m_read[i]) unread << described(m_shown[i]);
+    for (const QString& t : unread) ADD_FAILURE() << "a box the test never read, " << t.toStdString();
+    for (bool a : m_answers)
+        ADD_FAILURE() << "an answer no question took: " << (a ? "OK" : "Cancel");
+}
+
+void PromptScript::readAll() const { m_read.assign(m_read.size(), true); }
+
+void PromptScript::readLast() const {
+    if (!m_read.empty()) m_read.back() = true;
+}
+
+const std::vector<ui::Prompt>& PromptScript::shown() const {
+    readAll();
+    return m_shown;
+}
+
+QString PromptScript::lastText() const {
+    readLast();
+    return m_shown.empty() ? QString() : m_shown.back().text;
+}
+
+ui::Icon PromptScript::lastIcon() const {
+    readLast();
+    return m_shown.empty() ? ui::Icon::Information : m_shown.back().icon;
+}
 
 QStringList PromptScript::texts() const {
+    readAll();
     QStringList t;
     for (const ui::Prompt& p : m_shown) t << p.text;
     return t;
+}
+
+void PromptScript::clear() {
+    for (size_t i = 0; i < m_shown.size(); ++i)
+        if (!m_read[i]) m_unreadCleared << described(m_shown[i]);
+    m_shown.clear();
+    m_read.clear();
 }
 
 ModalScript::ModalScript() {
@@ -66,7 +85,13 @@ ModalScript::ModalScript() {
     });
 }
 
-ModalScript::~ModalScript() { ui::setModalHandler({}); }
+ModalScript::~ModalScript() {
+    ui::setModalHandler({});
+    for (const auto& [name, handlers] : m_handlers)
+        if (!handlers.empty())
+            ADD_FAILURE() << "a scripted " << name.toStdString() << " window that never opened (" << handlers.size()
+                          << " left)";
+}
 
 void ModalScript::on(const QString& windowName, std::function<int(QDialog&)> handler) {
     m_handlers[windowName].push_back(std::move(handler));
@@ -85,68 +110,9 @@ ChooserScript::ChooserScript() {
     });
 }
 
-ChooserScript::~ChooserScript() { ui::setChooserHandler({}); }
-
-ProgramFolder::ProgramFolder() {
-    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(templateDatabase(), databaseFile());
-    QFile(databaseFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    core::setProgramFolder(m_dir.path());
-}
-
-ProgramFolder::~ProgramFolder() { core::setProgramFolder(QString()); }
-
-QString ProgramFolder::databaseFile() const { return core::databaseFileIn(m_dir.path()); }
-
-QDateTime defaultNow() { return QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0)); }
-
-DataTest::DataTest() {
-    core::setFixedNow(defaultNow());
-    core::session().operatorName = QString::fromUtf8(db::schema::kSuperUser);
-    core::session().clubName = QStringLiteral("健身俱乐部");
-    m_dm.mainADOC.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
-}
-
-DataTest::~DataTest() {
-    m_dm.closeAll();
-    m_dm.mainADOC.close();
-    core::setFixedNow(QDateTime());
-    core::session() = core::Session();
-}
-
-void DataTest::setNow(const QDateTime& t) { core::setFixedNow(t); }
-
-QStringList DataTest::rows(const QString& sql, const QVariantMap& params) {
-    db::Statement st(conn(), sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it) st.bind(it.key(), it.value());
-    QStringList out;
-    while (st.next()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i) cells << cellText(st.value(i));
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-QVariant DataTest::one(const QString& sql, const QVariantMap& params) { return db::scalar(conn(), sql, params); }
-
-long long DataTest::count(const QString& table) {
-    return db::scalar(conn(), QStringLiteral("select count(*) from [%1]").arg(table)).toLongLong();
-}
-
-void insertRow(db::Connection& c, const QString& table, const QVariantMap& columns) {
-    QStringList names, params;
-    QVariantMap values;
-    int i = 0;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it, ++i) {
-        names << QLatin1Char('[') + it.key() + QLatin1Char(']');
-        params << QStringLiteral(":p%1").arg(i);
-        values.insert(QStringLiteral("p%1").arg(i), it.value());
-    }
-    db::execute(c,
-                QStringLiteral("insert into [%1] (%2) values(%3)")
-                    .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-                values);
+ChooserScript::~ChooserScript() {
+    ui::setChooserHandler({});
+    for (const QString& a : m_answers) ADD_FAILURE() << "a chooser answer nothing asked for: " << a.toStdString();
 }
 
 } // namespace testsupport

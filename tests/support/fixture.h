@@ -1,46 +1,50 @@
 #pragma once
-// Test fixtures: a temporary program folder with a fresh database, a fixed clock, and
-// scripted prompts, modal windows and file choosers. Any prompt question or modal window
-// that a test did not script fails the test instead of blocking.
-#include "db/datamodule.h"
+// The fixture of the window tests: the rules fixture (temporary program folder, fresh
+// database, fixed clock, "超级用户" signed in) with every ui seam scripted. A question,
+// modal window or chooser that a test did not script fails the test instead of blocking;
+// an error or warning box that the test never read fails it at its end, with the box's text.
+#include "tests/support/rulesfixture.h"
 #include "ui/choosers.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
-#include <QDateTime>
 #include <QDialog>
-#include <QString>
-#include <QTemporaryDir>
 #include <deque>
 #include <functional>
-#include <gtest/gtest.h>
 #include <map>
-#include <ostream>
 #include <vector>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testsupport {
 
 // Records every box shown; questions take the next scripted answer.
+// Reading the boxes is how a test says it expected them: shown() and texts() read every
+// box shown so far, lastText() and lastIcon() the last one. An error or warning box that
+// nothing read, and an answer that no question took, fail the test when it ends.
 class PromptScript {
 public:
     PromptScript();
     ~PromptScript();
     void answer(bool ok) { m_answers.push_back(ok); }
-    const std::vector<ui::Prompt>& shown() const { return m_shown; }
-    QString lastText() const { return m_shown.empty() ? QString() : m_shown.back().text; }
-    ui::Icon lastIcon() const { return m_shown.empty() ? ui::Icon::Information : m_shown.back().icon; }
+    const std::vector<ui::Prompt>& shown() const;
+    QString lastText() const;
+    ui::Icon lastIcon() const;
     QStringList texts() const;
-    void clear() { m_shown.clear(); }
+    // Forgets the boxes shown so far; an error or warning box among them that nothing read
+    // still fails the test.
+    void clear();
 
 private:
+    void readAll() const;
+    void readLast() const;
+
     std::vector<ui::Prompt> m_shown;
+    mutable std::vector<bool> m_read; // beside m_shown
+    QStringList m_unreadCleared;     // error and warning boxes cleared unread
     std::deque<bool> m_answers;
 };
 
-// Acts inside modal windows by their objectName (the window class name).
+// Acts inside modal windows by their objectName (the window class name). A window with
+// no handler left fails the test; so does a handler that no window used by the end.
 class ModalScript {
 public:
     ModalScript();
@@ -55,7 +59,8 @@ private:
     QStringList m_shown;
 };
 
-// Answers file and folder choosers; a chooser with no scripted answer fails the test.
+// Answers file and folder choosers; a chooser with no scripted answer fails the test, and
+// so does an answer that no chooser took by the end.
 class ChooserScript {
 public:
     ChooserScript();
@@ -68,47 +73,12 @@ private:
     QStringList m_asked;
 };
 
-// A fresh program folder: data/qmx.cld copied from a database created once per process.
-class ProgramFolder {
-public:
-    ProgramFolder();
-    ~ProgramFolder();
-    QString path() const { return m_dir.path(); }
-    QString databaseFile() const;
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// The moment tests start at unless they set another: Friday 2024-05-10 10:00:00.
-QDateTime defaultNow();
-
-// A test with the data module open on a fresh database, the clock fixed at defaultNow(),
-// the operator signed in as "超级用户" and every seam scripted.
-class DataTest : public ::testing::Test {
+// The rules fixture with every seam scripted.
+class DataTest : public RulesTest {
 protected:
-    DataTest();
-    ~DataTest() override;
-
-    void setNow(const QDateTime& t);
-    db::DataModule& dm() { return m_dm; }
-    db::Connection& conn() { return m_dm.mainADOC; }
-    // Rows of a query, each as "a|b|c" (null as "<null>"): handy to compare tables.
-    QStringList rows(const QString& sql, const QVariantMap& params = {});
-    QVariant one(const QString& sql, const QVariantMap& params = {});
-    long long count(const QString& table);
-
-    ProgramFolder folder;
     PromptScript prompts;
     ModalScript modals;
     ChooserScript choosers;
-
-private:
-    db::DataModule m_dm;
 };
-
-// Inserts one row into `table`, its columns given by name; what is not named takes the
-// column's default.
-void insertRow(db::Connection& c, const QString& table, const QVariantMap& columns);
 
 } // namespace testsupport

@@ -1,4 +1,4 @@
-// One test main for every test program: a QApplication on the offscreen platform.
+// The test main of the window test programs: a QApplication on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>
 

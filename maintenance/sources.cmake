@@ -1,0 +1,7 @@
+# The files of maintenance/, one unit a line (each name stands for its .h and .cpp).
+# RULES: no widgets, in tolva_rules. WINDOWS: widgets, in tolva_gui.
+set(RULES
+  exitbackup
+)
+set(WINDOWS
+)

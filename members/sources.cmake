@@ -1,0 +1,15 @@
+# The files of members/, one unit a line (each name stands for its .h and .cpp).
+# RULES: no widgets, in tolva_rules. WINDOWS: widgets, in tolva_gui.
+set(RULES
+  memberentry
+  payment
+  paymentstats
+  picture
+)
+set(WINDOWS
+  thyczform
+  thyjfform
+  thyxxlrform
+  tphotoform
+  txzjsrform
+)

@@ -1,0 +1,16 @@
+# The files of ui/, one unit a line (each name stands for its .h and .cpp).
+# RULES: no widgets, in tolva_rules. WINDOWS: widgets, in tolva_gui.
+set(RULES
+)
+set(WINDOWS
+  choosers
+  datasetmodel
+  dbgrid
+  edits
+  enterfocus
+  formlayout
+  gate
+  handler
+  modal
+  prompts
+)
