@@ -3,6 +3,7 @@
 set(RULES
   cardlookup
   checkin
+  duereminders
   recordtabs
 )
 set(WINDOWS

@@ -3,6 +3,7 @@
 set(RULES
   memberentry
   payment
+  paymentjournal
   paymentstats
   picture
 )

@@ -2,6 +2,7 @@
 # RULES: no widgets, in tolva_rules. WINDOWS: widgets, in tolva_gui.
 set(RULES
   cardtypes
+  staff
 )
 set(WINDOWS
   thydjszform

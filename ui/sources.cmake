@@ -12,5 +12,6 @@ set(WINDOWS
   gate
   handler
   modal
+  passwordboxes
   prompts
 )

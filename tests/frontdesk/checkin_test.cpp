@@ -2,7 +2,7 @@
 #include "frontdesk/checkin.h"
 #include "frontdesk/duereminders.h"
 #include "tests/frontdesk/club.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 using frontdesk::admit;
 using frontdesk::DeskMember;
@@ -10,7 +10,7 @@ using frontdesk::DeskMember;
 namespace {
 const QDate kToday(2024, 5, 10); // a Friday
 
-class AdmissionTest : public testsupport::DataTest {
+class AdmissionTest : public testsupport::RulesTest {
 protected:
     // The member as the desk holds it, with the card type as stored; card "L" is on leave.
     DeskMember member(const QString& card, const QString& type) {

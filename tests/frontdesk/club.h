@@ -2,7 +2,7 @@
 // Rows for front-desk tests: card types, members, visits, leave, lockers, reminders.
 #include "db/connection.h"
 #include "db/statement.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 #include <QDate>
 #include <QDateTime>

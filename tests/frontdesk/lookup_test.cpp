@@ -1,7 +1,7 @@
 #include "core/clock.h"
 #include "frontdesk/cardlookup.h"
 #include "tests/frontdesk/club.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 using frontdesk::lookupMember;
 
@@ -15,7 +15,7 @@ QVariant none() { return QVariant(); }
 const QDate kToday(2024, 5, 10); // the fixture's Friday
 } // namespace
 
-class LookupTest : public testsupport::DataTest {
+class LookupTest : public testsupport::RulesTest {
 protected:
     LookupTest() { club::setReminderDays(conn(), 7, 3, 3); }
 };

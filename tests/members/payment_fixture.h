@@ -2,16 +2,20 @@
 // A club with four card types and helpers to add members and payments, for the payment
 // and payment-statistics tests.
 #include "core/money.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 #include <QDate>
 #include <QVariant>
 
 namespace paymenttest {
 
-class Club : public testsupport::DataTest {
+// The club on either fixture: RulesTest for the rules, DataTest for the windows.
+template <class Fixture> class ClubOn : public Fixture {
 protected:
-    Club() {
+    using Fixture::dm;
+    using Fixture::conn;
+    using Fixture::rows;
+    ClubOn() {
         addType("01", "月卡", 0, 30, 100);
         addType("02", "季卡", 0, 90, 270);
         addType("03", "次卡", 20, 0, 150);
@@ -57,6 +61,8 @@ protected:
                                    "select raise(abort, '磁盘已满'); end"));
     }
 };
+
+using RulesClub = ClubOn<testsupport::RulesTest>;
 
 inline core::Money yuan(double v) { return core::Money::fromYuan(v); }
 

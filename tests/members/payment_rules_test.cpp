@@ -86,7 +86,7 @@ TEST(PaymentProposal, ExpiryTextsAndFeesForEachKindOfCard) {
     }
 }
 
-class PaymentSave : public paymenttest::Club {};
+class PaymentSave : public paymenttest::RulesClub {};
 
 TEST_F(PaymentSave, CardPaymentJournalsAndReplacesTheLevel) {
     // Columns: type | days | count | price | opening | expiry | balance

@@ -9,6 +9,7 @@
 #include "members/txzjsrform.h"
 #include "reports/tvornpreview.h"
 #include "tests/members/payment_fixture.h"
+#include "tests/support/fixture.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-class PaymentWindow : public paymenttest::Club {
+class PaymentWindow : public paymenttest::ClubOn<testsupport::DataTest> {
 protected:
     PaymentWindow() : pay(dm()) {
         addMember(QStringLiteral("A1"), QStringLiteral("王五"), QStringLiteral("月卡"), {2024, 1, 31}, {2024, 3, 1}, 30, 0,

@@ -3,6 +3,7 @@
 #include "members/thyczform.h"
 #include "reports/tvornpreview.h"
 #include "tests/members/payment_fixture.h"
+#include "tests/support/fixture.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-class PaymentStats : public paymenttest::Club {
+class PaymentStats : public paymenttest::ClubOn<testsupport::DataTest> {
 protected:
     PaymentStats() {
         addPayment(QStringLiteral("2024-05-08 23:59:59"), QStringLiteral("A1"), QStringLiteral("张三"), 1, 0);

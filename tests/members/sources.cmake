@@ -2,10 +2,10 @@
 # RULES: test_members, links tolva_rules only (fixture RulesTest, tests/support/rulesfixture.h).
 # WINDOWS: test_members_windows, links the GUI library (fixtures DataTest, ProgramTest).
 set(RULES
+  payment_rules_test.cpp
 )
 set(WINDOWS
   entry_test.cpp
-  payment_rules_test.cpp
   payment_window_test.cpp
   paymentstats_list_test.cpp
   picker_test.cpp
