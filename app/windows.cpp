@@ -6,6 +6,17 @@
 #include "app/ttolvadmform.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
+#include "goods/teditlbform.h"
+#include "goods/tjhcxform.h"
+#include "goods/tjhsplrform.h"
+#include "goods/tkccxform.h"
+#include "goods/tkcxxqkform.h"
+#include "goods/tspjhform.h"
+#include "goods/tspthform.h"
+#include "goods/tspxxform.h"
+#include "goods/tspxxlrform.h"
+#include "goods/tthsplrform.h"
+#include "goods/txfcxform.h"
 #include "members/payment.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
@@ -33,17 +44,28 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     mainForm = new TmainForm(dm);
     mainForm->FormCreate();
     hyczForm = new ThyczForm(dm);
+    spxxForm = new TspxxForm(dm);
+    kccxForm = new TkccxForm(dm);
+    spjhForm = new TspjhForm(dm);
+    spthForm = new TspthForm(dm);
+    jhcxForm = new TjhcxForm(dm);
+    xfcxForm = new TxfcxForm(dm);
     hydjszForm = new ThydjszForm(dm);
     bqxxForm = new TbqxxForm();
     rjjsForm = new TrjjsForm();
     hyxxlrForm = new ThyxxlrForm(dm);
     hyjfForm = new ThyjfForm(dm);
+    spxxlrForm = new TspxxlrForm(dm);
+    kcxxqkForm = new TkcxxqkForm(dm);
+    jhsplrForm = new TjhsplrForm(dm);
+    thsplrForm = new TthsplrForm(dm);
     klxszForm = new TklxszForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
     czszForm = new TczszForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
     czszForm->setEntryForm(gzrysingleForm);
+    editlbForm = new TeditlbForm(dm);
     xzjsrForm = new TxzjsrForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
@@ -54,7 +76,12 @@ Windows::~Windows() {
     delete hydjForm;
     delete photoForm;
     delete xzjsrForm;
+    delete editlbForm;
     delete klxszForm;
+    delete thsplrForm;
+    delete jhsplrForm;
+    delete kcxxqkForm;
+    delete spxxlrForm;
     delete hyjfForm;
     delete hyxxlrForm;
     delete hydjszForm;
@@ -64,6 +91,12 @@ Windows::~Windows() {
     delete reloginForm;
     delete rjjsForm;
     delete bqxxForm;
+    delete xfcxForm;
+    delete jhcxForm;
+    delete spthForm;
+    delete spjhForm;
+    delete kccxForm;
+    delete spxxForm;
     delete hyczForm;
     delete mainForm;
     delete LoginForm;
@@ -124,6 +157,35 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     main->setCommandAction(QStringLiteral("会员交费统计"), [this] {
         hyczForm->prepare();
         ui::showModal(*hyczForm);
+    });
+    // Goods: the catalogue, stock, purchasing and the two movement queries.
+    spxxForm->setDialogs(editlbForm, spxxlrForm);
+    kccxForm->setDetailForm(kcxxqkForm);
+    spjhForm->setLineForm(jhsplrForm);
+    spthForm->setLineForm(thsplrForm);
+    main->setCommandAction(QStringLiteral("商品基本信息"), [this] {
+        spxxForm->prepare();
+        ui::showModal(*spxxForm);
+    });
+    main->setCommandAction(QStringLiteral("商品库存查询"), [this] {
+        kccxForm->prepare();
+        ui::showModal(*kccxForm);
+    });
+    main->setCommandAction(QStringLiteral("商品进货"), [this] {
+        spjhForm->prepare();
+        ui::showModal(*spjhForm);
+    });
+    main->setCommandAction(QStringLiteral("商品退货"), [this] {
+        spthForm->prepare();
+        ui::showModal(*spthForm);
+    });
+    main->setCommandAction(QStringLiteral("商品采购查询"), [this] {
+        jhcxForm->prepare();
+        ui::showModal(*jhcxForm);
+    });
+    main->setCommandAction(QStringLiteral("商品消费查询"), [this] {
+        xfcxForm->prepare();
+        ui::showModal(*xfcxForm);
     });
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });

@@ -19,6 +19,17 @@ class TphotoForm;
 class ThydjForm;
 class ThyczForm;
 class ThyjfForm;
+class TspxxForm;
+class TkccxForm;
+class TspjhForm;
+class TspthForm;
+class TjhcxForm;
+class TxfcxForm;
+class TspxxlrForm;
+class TkcxxqkForm;
+class TjhsplrForm;
+class TthsplrForm;
+class TeditlbForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -42,6 +53,17 @@ struct Windows {
     ThydjForm* hydjForm;
     ThyczForm* hyczForm;
     ThyjfForm* hyjfForm;
+    TspxxForm* spxxForm;
+    TkccxForm* kccxForm;
+    TspjhForm* spjhForm;
+    TspthForm* spthForm;
+    TjhcxForm* jhcxForm;
+    TxfcxForm* xfcxForm;
+    TspxxlrForm* spxxlrForm;
+    TkcxxqkForm* kcxxqkForm;
+    TjhsplrForm* jhsplrForm;
+    TthsplrForm* thsplrForm;
+    TeditlbForm* editlbForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);

@@ -844,6 +844,16 @@ void Club::restock() {
                              text(item.unit), moneyValue(cost), static_cast<double>(quantity), 1.0,
                              moneyValue(Money::lineAmount(cost, static_cast<double>(quantity), 1.0)),
                              m_operator});
+            // Now and then a quarter of a pack goes back to the supplier a week after the
+            // delivery (faulty or near its date): less than the two packs bought to spare.
+            if ((g + m) % 5 == 0 && quantity >= item.pack && day + 7 < m_today) {
+                const long long back = std::max(1, item.pack / 4);
+                bought -= back;
+                m_movements.add({dateValue(day + 7), QStringLiteral("采购退货"), text(item.code), text(item.name),
+                                 text(item.unit), moneyValue(cost), -static_cast<double>(back), 1.0,
+                                 moneyValue(Money::lineAmount(cost, static_cast<double>(back), 1.0)),
+                                 m_operator});
+            }
         }
         stock.add({static_cast<double>(bought - sold), static_cast<double>(sold), text(item.code)});
     }

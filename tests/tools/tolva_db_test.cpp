@@ -312,6 +312,8 @@ TEST_F(TolvaDb, DemoClubKeepsTheProgramsRules) {
          "select count(*) from [商品信息] where [是否兑换]=1 and [兑换积分]>0 and [商品编号]<>'000000'"},
         {"rented locker", "select count(*) from [衣柜设置] where [状态]='已租'"},
         {"goods sold", "select count(*) from [商品进退单] where [状态说明]='商品销售'"},
+        {"purchase return",
+         "select count(*) from [商品进退单] where [状态说明]='采购退货' and [数量]<0 and [总金额]>0"},
         {"stored-value checkout", "select count(*) from [金额记录] where [储值卡]>0"},
         {"weekend card visit", "select count(*) from [会员登记] where [会员类型]='周末卡'"},
     };

@@ -1,0 +1,147 @@
+#include "goods/stockqueries.h"
+
+#include "core/datetext.h"
+#include "db/connection.h"
+#include "db/datamodule.h"
+#include "goods/goodsitems.h"
+
+namespace goods {
+namespace {
+
+// The newest row of an item is the one with the latest date and, among rows of the same
+// date, the one stored last (the detail lists order ties by rowid, newest first). The
+// grouped select keeps that row as "date|rowid" (the rowid padded, so that text order is
+// number order) and the outer select reads its name and unit back by rowid: one pass
+// over the range and one lookup per item. rowid, the "||" and the padding by substr with
+// a negative start are this engine's forms; the journals have no 编号 to order by.
+const char* const kPurchaseSummary =
+    "insert into [采购汇总] ([商品编号],[商品名称],[单位],[数量]) "
+    "select m.[商品编号],m.[商品名称],m.[单位],g.[数量] from "
+    "(select [商品编号],sum([数量]) as [数量],"
+    "max([日期] || '|' || substr('0000000000000000000' || rowid, -19)) as [最新] "
+    "from [商品进退单] where [日期]>=:rq1 and [日期]<=:rq2 and ([状态说明]='采购进货' or [状态说明]='采购退货')"
+    "%1 group by [商品编号]) g "
+    "join [商品进退单] m on m.rowid=cast(substr(g.[最新],instr(g.[最新],'|')+1) as integer)";
+const char* const kSalesSummary =
+    "insert into [商品销售汇总] ([商品编号],[商品名称],[单位],[销售数量]) "
+    "select m.[商品编号],m.[商品名称],m.[单位],g.[销售数量] from "
+    "(select [商品编号],sum([数量]) as [销售数量],"
+    "max([消费日期] || '|' || substr('0000000000000000000' || rowid, -19)) as [最新] "
+    "from [会员消费] where [消费日期]>=:rq1 and [消费日期]<=:rq2%1 group by [商品编号]) g "
+    "join [会员消费] m on m.rowid=cast(substr(g.[最新],instr(g.[最新],'|')+1) as integer)";
+// The typed text as a value: its %, _ and \ match themselves.
+const char* const kTextCondition =
+    " and ([商品编号] like :wz escape '\\' or [商品名称] like :wz escape '\\')";
+
+const QString kClearPurchases = QStringLiteral("delete from [采购汇总]");
+const QString kClearSales = QStringLiteral("delete from [商品销售汇总]");
+
+// The row-by-row walk's statements.
+const QString kPurchaseUpdate = QStringLiteral("update [采购汇总] set [数量]=:sl where [商品编号]=:spbh");
+const QString kPurchaseInsert = QStringLiteral(
+    "insert into [采购汇总] ([商品编号],[商品名称],[单位],[数量]) values(:spbh,:spmc,:dw,:sl)");
+const QString kSalesUpdate = QStringLiteral("update [商品销售汇总] set [销售数量]=:xssl where [商品编号]=:spbh");
+const QString kSalesInsert = QStringLiteral(
+    "insert into [商品销售汇总] ([商品编号],[商品名称],[单位],[销售数量]) values(:spbh,:spmc,:dw,:xssl)");
+
+QString likePattern(const QString& text) {
+    QString p = text;
+    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    p.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    p.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + p + QLatin1Char('%');
+}
+
+QVariantMap rangeParams(Journal j, const QDate& from, const QDate& to) {
+    if (j == Journal::Purchases) return {{QStringLiteral("rq1"), from}, {QStringLiteral("rq2"), to}};
+    // Consumption carries the time of day.
+    const core::DayRange r = core::dayRange(from, to);
+    return {{QStringLiteral("rq1"), r.from}, {QStringLiteral("rq2"), r.to}};
+}
+
+} // namespace
+
+db::Filter stockFilter(const QString& category, const QString& name) {
+    db::Filter f;
+    if (!category.trimmed().isEmpty()) f = db::Filter::contains(QStringLiteral("商品类别"), category.trimmed());
+    if (!name.trimmed().isEmpty()) f = f && db::Filter::contains(QStringLiteral("商品名称"), name.trimmed());
+    return f;
+}
+
+db::Dataset& openMovements(db::DataModule& dm, const QString& code, const QDate& from, const QDate& to) {
+    return dm.reopen(dm.ADOQ_kcmx,
+                     {{QStringLiteral("spbh"), code}, {QStringLiteral("rq1"), from}, {QStringLiteral("rq2"), to}});
+}
+
+db::Dataset& detailOf(db::DataModule& dm, Journal j) {
+    return j == Journal::Purchases ? dm.ADOQ_jhcx : dm.ADOQ_spxsmx;
+}
+
+db::Dataset& summaryOf(db::DataModule& dm, Journal j) {
+    return j == Journal::Purchases ? dm.ADODS_cghz : dm.ADODS_spxshz;
+}
+
+void clearSummary(db::DataModule& dm, Journal j) {
+    summaryOf(dm, j).close();
+    db::Transaction tx(dm.mainADOC);
+    dm.run(j == Journal::Purchases ? kClearPurchases : kClearSales);
+    tx.commit();
+}
+
+db::Dataset& openDetail(db::DataModule& dm, Journal j, const QDate& from, const QDate& to) {
+    db::Dataset& ds = detailOf(dm, j);
+    ds.clearFilter();
+    return dm.reopen(ds, rangeParams(j, from, to));
+}
+
+void runQuery(db::DataModule& dm, Journal j, const QDate& from, const QDate& to, const QString& text) {
+    db::Dataset& summary = summaryOf(dm, j);
+    summary.close();
+    db::Dataset& detail = openDetail(dm, j, from, to);
+    detail.setFilter(codeOrNameFilter(text));
+
+    const QString t = text.trimmed();
+    QVariantMap params = rangeParams(j, from, to);
+    QString condition;
+    if (!t.isEmpty()) {
+        condition = QString::fromUtf8(kTextCondition);
+        params.insert(QStringLiteral("wz"), likePattern(t));
+    }
+    db::Transaction tx(dm.mainADOC);
+    dm.run(j == Journal::Purchases ? kClearPurchases : kClearSales);
+    dm.run(QString::fromUtf8(j == Journal::Purchases ? kPurchaseSummary : kSalesSummary).arg(condition), params);
+    tx.commit();
+    detail.first();
+    summary.open();
+}
+
+void walkSummary(db::DataModule& dm, Journal j) {
+    const bool purchases = j == Journal::Purchases;
+    db::Dataset& summary = summaryOf(dm, j);
+    summary.close();
+    db::Dataset& detail = detailOf(dm, j);
+    db::Dataset& lookup = purchases ? dm.ADOQ_cghzxx : dm.ADOQ_spxshzxx;
+    const QString quantity = purchases ? QStringLiteral("数量") : QStringLiteral("销售数量");
+    const QString qParam = purchases ? QStringLiteral("sl") : QStringLiteral("xssl");
+    db::Transaction tx(dm.mainADOC);
+    dm.run(purchases ? kClearPurchases : kClearSales);
+    for (int i = 0; i < detail.recordCount(); ++i) {
+        const QString code = detail.valueAt(i, QStringLiteral("商品编号")).toString();
+        const double moved = detail.valueAt(i, QStringLiteral("数量")).toDouble();
+        dm.reopen(lookup, {{QStringLiteral("spbh"), code}});
+        if (!lookup.isEmpty()) {
+            dm.run(purchases ? kPurchaseUpdate : kSalesUpdate,
+                   {{qParam, lookup.number(quantity) + moved}, {QStringLiteral("spbh"), code}});
+        } else {
+            dm.run(purchases ? kPurchaseInsert : kSalesInsert,
+                   {{QStringLiteral("spbh"), code},
+                    {QStringLiteral("spmc"), detail.valueAt(i, QStringLiteral("商品名称"))},
+                    {QStringLiteral("dw"), detail.valueAt(i, QStringLiteral("单位"))},
+                    {qParam, moved}});
+        }
+    }
+    lookup.close();
+    tx.commit();
+}
+
+} // namespace goods

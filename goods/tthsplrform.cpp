@@ -1,0 +1,2 @@
+// The return line dialog is the purchase line dialog in its return direction.
+#include "goods/tthsplrform.h"
