@@ -3,15 +3,20 @@
 // 毛巾 and 服务, and goods in the leaves; helpers to add goods, movements and sales.
 #include "core/money.h"
 #include "db/datamodule.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 #include <QDate>
 
 namespace goodstest {
 
-class Shop : public testsupport::DataTest {
+// The shop on either fixture: RulesTest for the rules, DataTest for the windows.
+template <class Fixture> class ShopOn : public Fixture {
 protected:
-    Shop() {
+    using Fixture::conn;
+    using Fixture::dm;
+    using Fixture::one;
+    using Fixture::rows;
+    ShopOn() {
         drinks = category("饮料", 0);
         fizzy = category("碳酸饮料", drinks);
         juice = category("果汁", drinks);
@@ -79,5 +84,7 @@ protected:
 
     long long drinks = 0, fizzy = 0, juice = 0, towels = 0, services = 0;
 };
+
+using Shop = ShopOn<testsupport::RulesTest>;
 
 } // namespace goodstest

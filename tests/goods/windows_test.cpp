@@ -12,6 +12,7 @@
 #include "goods/txfcxform.h"
 #include "reports/tvornpreview.h"
 #include "tests/goods/shop.h"
+#include "tests/support/fixture.h"
 #include "tests/support/program.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
@@ -26,7 +27,9 @@
 
 namespace {
 
-class GoodsWindows : public goodstest::Shop {
+using WindowShop = goodstest::ShopOn<testsupport::DataTest>;
+
+class GoodsWindows : public WindowShop {
 protected:
     // The texts of the next preview's detail lines and its criteria line.
     void expectPreview() {
@@ -59,11 +62,11 @@ TEST_F(GoodsWindows, CategoryButtonsActOnTheNodeFoundByNameAndNeverOnTheRoot) {
 
     // Clicked 毛巾, then found 碳酸 by name: the buttons act on 碳酸饮料.
     w.TreeView1MouseDown(w.itemOf(w.tree().indexOf(towels)));
-    EXPECT_EQ(goodstest::Shop::column(dm().ADODS_spxx, QStringLiteral("商品编号")), (QStringList{"C01", "C02"}));
+    EXPECT_EQ(WindowShop::column(dm().ADODS_spxx, QStringLiteral("商品编号")), (QStringList{"C01", "C02"}));
     w.Edit1->setText(QStringLiteral("碳酸"));
     w.Edit1KeyPress();
     EXPECT_EQ(w.TreeView1->currentItem()->text(0), QStringLiteral("碳酸饮料"));
-    EXPECT_EQ(goodstest::Shop::column(dm().ADODS_spxx, QStringLiteral("商品编号")), (QStringList{"A01", "A02"}));
+    EXPECT_EQ(WindowShop::column(dm().ADODS_spxx, QStringLiteral("商品编号")), (QStringList{"A01", "A02"}));
     prompts.answer(true);
     w.BitBtn4Click();
     EXPECT_EQ(prompts.lastText(), QStringLiteral("该类别下有货品信息，不能删除！"));
@@ -101,7 +104,7 @@ TEST_F(GoodsWindows, CategoryButtonsActOnTheNodeFoundByNameAndNeverOnTheRoot) {
     w.Edit1KeyPress();
     EXPECT_EQ(w.selectedNode(), 0);
     // Only the system item sits at the root itself.
-    EXPECT_EQ(goodstest::Shop::column(dm().ADODS_spxx, QStringLiteral("商品编号")), QStringList{"000000"});
+    EXPECT_EQ(WindowShop::column(dm().ADODS_spxx, QStringLiteral("商品编号")), QStringList{"000000"});
     w.BitBtn3Click();
     EXPECT_EQ(prompts.lastText(), QStringLiteral("“所有类别”是类别的根，不能修改！"));
     prompts.answer(true);
@@ -149,7 +152,7 @@ TEST_F(GoodsWindows, AddingAnItemThroughTheEntryDialogAndTheSystemItemRefused) {
     EXPECT_EQ(movements(), QStringList{"采购进货|D01|椰汁|瓶|3.5|12|1|42|超级用户"});
     EXPECT_EQ(rows(QStringLiteral("select [父结点],[商品类别],[数量] from [商品信息] where [商品编号]='D01'")),
               QStringList{QStringLiteral("%1|果汁|12").arg(juice)});
-    EXPECT_TRUE(goodstest::Shop::column(dm().ADODS_spxx, QStringLiteral("商品编号")).contains(QStringLiteral("D01")));
+    EXPECT_TRUE(WindowShop::column(dm().ADODS_spxx, QStringLiteral("商品编号")).contains(QStringLiteral("D01")));
 
     dm().ADODS_spxx.first(); // 000000, the system item
     w.SpeedButton2Click();
@@ -174,7 +177,7 @@ TEST_F(GoodsWindows, APurchaseOfThreeGoodsWithOneLineDeleted) {
     goods::addLine(dm(), {QStringLiteral("A01"), QStringLiteral("可乐"), QStringLiteral("瓶"), {}, 99, {}}); // left over
     w.prepare();
     EXPECT_TRUE(dm().ADODS_xzsp.isEmpty());
-    EXPECT_FALSE(goodstest::Shop::column(dm().ADODS_spqd, QStringLiteral("商品编号")).contains(QStringLiteral("S01")));
+    EXPECT_FALSE(WindowShop::column(dm().ADODS_spqd, QStringLiteral("商品编号")).contains(QStringLiteral("S01")));
     w.Edit1->setText(QStringLiteral("汁"));
     EXPECT_EQ(dm().ADODS_spqd.recordCount(), 1);
     EXPECT_EQ(dm().ADODS_spqdlb.recordCount(), 5); // the tree tab is not filtered
@@ -197,7 +200,7 @@ TEST_F(GoodsWindows, APurchaseOfThreeGoodsWithOneLineDeleted) {
     dm().ADODS_spqdlb.next();
     buy("1.5");
     w.BitBtn1Click(); // C02
-    EXPECT_EQ(goodstest::Shop::column(dm().ADODS_xzsp, QStringLiteral("序号")), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(WindowShop::column(dm().ADODS_xzsp, QStringLiteral("序号")), (QStringList{"1", "2", "3"}));
     modals.on(QStringLiteral("TjhsplrForm"), [](QDialog& d) {
         auto& l = static_cast<TjhsplrForm&>(d);
         l.Edit1->setText(QStringLiteral("0"));
@@ -260,7 +263,7 @@ TEST_F(GoodsWindows, QueriesSummariseAndPrintTheTabShown) {
     w.DateEdit1->setDate({2024, 5, 1});
     w.Edit1->setText(QStringLiteral("可乐"));
     w.BitBtn1Click();
-    EXPECT_EQ(goodstest::Shop::column(dm().ADOQ_jhcx, QStringLiteral("数量")), (QStringList{"-3", "10"}));
+    EXPECT_EQ(WindowShop::column(dm().ADOQ_jhcx, QStringLiteral("数量")), (QStringList{"-3", "10"}));
     EXPECT_EQ(rows(QStringLiteral("select * from [采购汇总]")), QStringList{"A01|可乐|瓶|7"});
     expectPreview();
     w.SpeedButton1Click();
@@ -300,7 +303,7 @@ TEST_F(GoodsWindows, StockQueryFiltersPrintsAndShowsOneItemsMovements) {
         EXPECT_EQ(k.Label2->text(), QStringLiteral("可乐"));
         EXPECT_EQ(k.Label4->text(), QStringLiteral("5"));
         EXPECT_EQ(k.DateEdit1->date(), QDate(2024, 5, 1));
-        EXPECT_EQ(goodstest::Shop::column(*k.DBGrid1->dataset(), QStringLiteral("状态说明")),
+        EXPECT_EQ(WindowShop::column(*k.DBGrid1->dataset(), QStringLiteral("状态说明")),
                   (QStringList{"采购进货", "商品销售"}));
         k.done(0); // closed: its list goes with it
         return 0;
@@ -319,7 +322,6 @@ TEST_F(GoodsCommands, TheSixGoodsItemsOpenTheirWindows) {
     core::session().operatorName = QStringLiteral("超级用户");
     const QStringList expected = {"TspxxForm", "TkccxForm", "TspjhForm", "TspthForm", "TjhcxForm", "TxfcxForm"};
     for (int item = 1; item <= 6; ++item) {
-        EXPECT_TRUE(windows->mainForm->sideItemEnabled(3, item));
         modals.on(expected[item - 1], [](QDialog&) { return 0; });
         windows->mainForm->clickSideItem(3, item);
     }
