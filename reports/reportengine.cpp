@@ -2,13 +2,18 @@
 
 #include "core/errors.h"
 #include "core/money.h"
+#include "reports/pdftextlayer.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +53,10 @@ bool isWide(QChar c) {
     return (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
            (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6) ||
            c.isSurrogate();
+}
+
+bool isRadicalChar(QChar c) {
+    return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF;
 }
 
 struct Sum {
@@ -315,6 +324,41 @@ QStringList textRuns(const QString& text) {
     return runs;
 }
 
+// The characters of the model's texts that its fonts draw with the glyph of a radical:
+// what the text layer names those glyphs by.
+RadicalReadings radicalReadings(const PageModel& model) {
+    QList<FontStyle> styles;
+    QSet<QChar> drawn;
+    for (const PageItems& page : model.pages)
+        for (const TextItem& t : page.texts) {
+            if (!styles.contains(t.font)) styles << t.font;
+            for (QChar c : t.text)
+                if (isWide(c) && !c.isSurrogate()) drawn.insert(c);
+        }
+    QString radicals;
+    for (char16_t u = 0x2E80; u <= 0x2FDF; ++u)
+        radicals += QChar(u);
+    QString chars;
+    for (QChar c : drawn)
+        chars += c;
+    RadicalReadings readings;
+    for (const FontStyle& style : styles) {
+        const QRawFont font = QRawFont::fromFont(qfont(style));
+        const QList<quint32> radicalGlyphs = font.glyphIndexesForString(radicals);
+        const QList<quint32> charGlyphs = font.glyphIndexesForString(chars);
+        if (radicalGlyphs.size() != radicals.size() || charGlyphs.size() != chars.size()) continue;
+        QHash<quint32, QChar> charOfGlyph;
+        for (qsizetype i = 0; i < chars.size(); ++i)
+            if (charGlyphs[i] != 0 && (!charOfGlyph.contains(charGlyphs[i]) || isRadicalChar(charOfGlyph[charGlyphs[i]])))
+                charOfGlyph.insert(charGlyphs[i], chars[i]);
+        for (qsizetype i = 0; i < radicals.size(); ++i)
+            if (const auto c = charOfGlyph.constFind(radicalGlyphs[i]);
+                radicalGlyphs[i] != 0 && c != charOfGlyph.constEnd() && !readings.contains(radicals[i].unicode()))
+                readings.insert(radicals[i].unicode(), *c);
+    }
+    return readings;
+}
+
 QString mm1(double v) {
     return QString::number(std::round(v * 10) / 10, 'f', 1);
 }
@@ -505,11 +549,21 @@ bool paintPages(const PageModel& model, QPagedPaintDevice& device, int fromPage,
 }
 
 void writePdf(const PageModel& model, const QString& path) {
-    QPdfWriter w(path);
-    w.setResolution(600);
-    w.setCreator(QStringLiteral("tolva"));
-    w.setTitle(model.name);
-    if (!paintPages(model, w)) throw core::Error(QStringLiteral("无法写入文件：") + path);
+    const QString cannotWrite = QStringLiteral("无法写入文件：") + path;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter w(&pdf);
+        w.setResolution(600);
+        w.setCreator(QStringLiteral("tolva"));
+        w.setTitle(model.name);
+        if (!paintPages(model, w)) throw core::Error(cannotWrite);
+    }
+    // Written whole or not at all: a failed save leaves no half file behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw core::Error(cannotWrite + QLatin1Char('\n') + file.errorString());
+    file.write(withIdeographsInTextLayer(pdf.data(), radicalReadings(model)));
+    if (!file.commit()) throw core::Error(cannotWrite + QLatin1Char('\n') + file.errorString());
 }
 
 QString describe(const ReportLayout& l) {

@@ -305,3 +305,27 @@ TEST(ReportEngine, TooWideNumbersAndLabelsPrintWholeInASmallerSizeFreeTextEndsIn
     EXPECT_TRUE(slip.contains(receipt.value(QStringLiteral("QRLabel1")))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(receipt.value(QStringLiteral("QRLabel10")))) << slip.toStdString();
 }
+
+TEST(ReportEngine, ASavedPdfIsSearchedAndCopiedInTheWordsPrinted) {
+    // The CJK fonts draw 日 and the radical ⽇ with one glyph; the text layer must name
+    // the glyph by the ideograph, or a search for "金额" finds nothing.
+    const Labels labels{{QStringLiteral("QRLabel2"), QStringLiteral("统计日期：2024-05-01至2024-05-10")},
+                        {QStringLiteral("QRLabel3"), QStringLiteral("打印时间：2024-05-10 10:00:00")}};
+    TableRows rows({QStringLiteral("充值日期"), QStringLiteral("会员姓名"), QStringLiteral("充值金额"),
+                    QStringLiteral("优惠金额"), QStringLiteral("操作员"), QStringLiteral("备注")});
+    rows.add({QStringLiteral("2024-05-10 09:30:00"), QStringLiteral("王一"), 598660.0, 12950.0,
+              QStringLiteral("超级用户"), QStringLiteral("生日入会，户外")});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("充值.pdf"));
+    writePdf(layoutPages(layouts::ThyczreportForm(), &rows, labels), pdf);
+
+    const QString text = pdfText(pdf, 1);
+    for (const char* word : {"金额合计：", "充值日期", "统计日期：2024-05-01至2024-05-10", "超级用户", "王一",
+                             "生日入会，户外"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
+    for (QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
+            << "radical U+" << QString::number(c.unicode(), 16).toStdString() << " in\n" << text.toStdString();
+    // The document still opens as a whole PDF of one page.
+    EXPECT_EQ(pdfInfo(pdf).pages, 1);
+}

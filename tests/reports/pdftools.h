@@ -15,17 +15,11 @@ inline QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The text of one page (1-based) laid out as printed. The CJK fonts share one glyph
-// between an ideograph and its Kangxi radical (日 and ⽇), and the PDF names the glyph
-// by the radical: read those back as the ideographs.
+// The text of one page (1-based) laid out as printed, as a reader copies or searches it.
 inline QString pdfText(const QString& file, int page) {
-    QString text = run(QStringLiteral("pdftotext"),
-                       {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                        QStringLiteral("-l"), QString::number(page), file, QStringLiteral("-")});
-    for (QChar& c : text)
-        if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
-            c = QString(c).normalized(QString::NormalizationForm_KC).front();
-    return text;
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), file, QStringLiteral("-")});
 }
 
 // The words of one page (1-based) with their boxes in millimetres from the top left of
