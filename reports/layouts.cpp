@@ -512,6 +512,7 @@ ReportLayout TjzdreportForm(int lines) {
     };
 
     return {.name = "TjzdreportForm",
+            .title = "结帐单",
             .dataset = "ADODS_tmphyxf",
             .paper = Paper::custom(58, salesReceiptLengthMm(lines)),
             .margins = {.top = 5, .bottom = 5, .left = 8, .right = 5},
@@ -553,6 +554,7 @@ ReportLayout ThyczdjreportForm() {
     }
 
     return {.name = "ThyczdjreportForm",
+            .title = "会员交费单据",
             .paper = Paper::custom(58, 80),
             .margins = {.top = 5, .bottom = 5, .left = 8, .right = 5},
             .standardTitle = false,

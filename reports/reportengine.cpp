@@ -70,6 +70,7 @@ class Builder {
     Builder(const ReportLayout& l, const RowSource* rows, const Labels& labels)
         : m_l(l), m_rows(rows), m_labels(labels) {
         m_model.name = l.name;
+        m_model.title = l.title;
         m_model.paper = l.paper;
         m_bottom = l.paper.heightMm - l.margins.bottom;
         // Without frames the columns' text lines up with the band's captions.
@@ -556,7 +557,7 @@ void writePdf(const PageModel& model, const QString& path) {
         QPdfWriter w(&pdf);
         w.setResolution(600);
         w.setCreator(QStringLiteral("tolva"));
-        w.setTitle(model.name);
+        w.setTitle(model.title);
         if (!paintPages(model, w)) throw core::Error(cannotWrite);
     }
     // Written whole or not at all: a failed save leaves no half file behind.

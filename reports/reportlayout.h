@@ -96,7 +96,10 @@ struct SummaryItem {
 
 struct ReportLayout {
     QString name{};    // the report's window class, e.g. "TspxxreportForm"
-    QString title{};   // QRLabel1 of the common title band
+    // The report's own title: QRLabel1 of the common title band, the name of its print
+    // job, of its saved PDF and of the file offered when it is saved. A receipt prints
+    // the club name instead and keeps its title for those names.
+    QString title{};
     QString dataset{}; // the data module dataset the rows come from; empty for label reports
     Paper paper = Paper::a4Portrait();
     Margins margins{};

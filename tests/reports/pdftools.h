@@ -47,6 +47,7 @@ inline QList<PdfWord> pdfWords(const QString& file, int page) {
 }
 
 struct PdfInfo {
+    QString title;
     int pages = 0;
     double widthMm = 0, heightMm = 0;
 };
@@ -56,6 +57,10 @@ inline PdfInfo pdfInfo(const QString& file) {
     const QString out = run(QStringLiteral("pdfinfo"), {file});
     const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
     if (pages.hasMatch()) info.pages = pages.captured(1).toInt();
+    const auto title =
+        QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+            .match(out);
+    if (title.hasMatch()) info.title = title.captured(1).trimmed();
     const auto size =
         QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
     if (size.hasMatch()) {
