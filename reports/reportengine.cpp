@@ -108,6 +108,8 @@ class Builder {
         TextItem label;
         TextItem value;
         bool hasLabel = false;
+        int line = 0;
+        double startPx = 0; // where its caption, or its value, begins
     };
     struct SummaryPlan {
         double heightPx = 0;
@@ -214,10 +216,13 @@ class Builder {
     }
 
     // Places every sum under its column and its caption just left of it; a caption that
-    // would run into what is already on the line starts a further line of the band.
+    // would run into what is already on the line starts a further line of the band. A sum
+    // followed on its line by another keeps half an em clear of it (shrinking to fit if it
+    // must), so that two amounts side by side never read as one.
     SummaryPlan planSummary(int n) const {
         SummaryPlan plan;
         const FontStyle& f = m_l.font;
+        const double gapPx = emPx(f) / 2;
         double rightPx = -1e9; // what the current line holds reaches this far
         int line = 0;
         bool lineUsed = false;
@@ -255,6 +260,12 @@ class Builder {
                 p.label.text = item.label;
                 p.label.boxMm = QRectF(labelStart, top, labelEnd - labelStart, 0);
                 p.label.align = item.labelColumn >= 0 ? Align::Left : Align::Right;
+            }
+            p.line = line;
+            p.startPx = start;
+            if (!plan.items.empty() && plan.items.back().line == line) {
+                QRectF& before = plan.items.back().value.boxMm;
+                before.setRight(std::min(before.right(), start - gapPx));
             }
             plan.items.push_back(p);
             rightPx = std::max({rightPx, labelEnd, valueBoxEnd});

@@ -7,6 +7,7 @@
 #include "db/filter.h"
 
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -328,4 +329,47 @@ TEST(ReportEngine, ASavedPdfIsSearchedAndCopiedInTheWordsPrinted) {
             << "radical U+" << QString::number(c.unicode(), 16).toStdString() << " in\n" << text.toStdString();
     // The document still opens as a whole PDF of one page.
     EXPECT_EQ(pdfInfo(pdf).pages, 1);
+}
+
+TEST(ReportEngine, TwoSumsSideBySideKeepAVisibleGap) {
+    // Sums stand under their columns; in narrow neighbouring columns a wide amount used to
+    // run up to the next one, "598660.00 12950.00" printing as one run.
+    struct Case {
+        ReportLayout layout;
+        QStringList fields;
+        QVariantList values;
+    } cases[] = {
+        {layouts::ThyczreportForm(), {QStringLiteral("充值金额"), QStringLiteral("优惠金额")}, {598660.0, 12950.0}},
+        {layouts::TygczreportForm(), {QStringLiteral("租金"), QStringLiteral("押金")}, {1234567.89, 45678.0}},
+        {layouts::TspcgmxreportForm(), {QStringLiteral("数量"), QStringLiteral("总金额")}, {12345.5, 1234567.89}},
+        {layouts::TjzdreportForm(1), {QStringLiteral("数量"), QStringLiteral("总金额")}, {99.5, 9999.99}},
+        {layouts::ThjgwyjphreportForm(), {QStringLiteral("人数合计"), QStringLiteral("金额合计")}, {123456789.0, 1.0}},
+    };
+    QTemporaryDir dir;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.layout.name.toStdString());
+        TableRows rows(c.fields);
+        rows.add(c.values);
+        const PageModel m = layoutPages(c.layout, &rows);
+        const double gapMm = pxToMm(emPx(c.layout.font) / 2);
+        std::vector<const TextItem*> sums;
+        for (const TextItem& t : m.pages.back().texts)
+            if (t.band == BandKind::Summary && c.fields.contains(t.name) && t.text.front().isDigit())
+                sums.push_back(&t);
+        ASSERT_EQ(sums.size(), 2u);
+        EXPECT_NEAR(sums[0]->boxMm.top(), sums[1]->boxMm.top(), 1e-6); // one line
+        EXPECT_GE(sums[1]->boxMm.left() - sums[0]->boxMm.right(), gapMm - 1e-6);
+
+        // Printed, they are two words apart on the summary's line.
+        const QString pdf = dir.filePath(c.layout.name + QStringLiteral(".pdf"));
+        writePdf(m, pdf);
+        std::optional<QRectF> a, b;
+        for (const reportstest::PdfWord& w : reportstest::pdfWords(pdf, m.pageCount())) {
+            if (std::abs(w.mm.center().y() - sums[0]->boxMm.center().y()) > 1.5) continue;
+            if (w.text == sums[0]->text) a = w.mm;
+            if (w.text == sums[1]->text) b = w.mm;
+        }
+        ASSERT_TRUE(a && b) << sums[0]->text.toStdString() << " / " << sums[1]->text.toStdString();
+        EXPECT_GE(b->left() - a->right(), gapMm - 0.1);
+    }
 }
