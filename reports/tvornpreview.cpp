@@ -5,6 +5,7 @@
 #include "reports/previewrules.h"
 #include "ui/choosers.h"
 #include "ui/formlayout.h"
+#include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -275,11 +276,7 @@ void TVornPreview::ToolButton12Click() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
-    try {
-        writePdf(m_model, path);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    ui::runHandler([&] { writePdf(m_model, path); });
 }
 
 void TVornPreview::BitBtn1Click() {
