@@ -5,11 +5,13 @@
 #include "core/money.h"
 #include "db/dataset.h"
 #include "db/schema.h"
+#include "reports/reportengine.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QSaveFile>
+#include <QSet>
+#include <algorithm>
 #include <xlsxwriter.h>
 
 namespace reports {
@@ -42,15 +44,38 @@ void writeCsv(const RowSource& rows, const std::vector<ExportColumn>& columns, c
     if (!f.commit()) throw core::Error(cannotWrite(path, f.errorString()));
 }
 
-double columnWidth(const ExportColumn& c) {
-    switch (c.kind) {
-    case FieldKind::DateTime:
-        return 20;
+// Column widths in the sheet's unit, the width of a "0": a CJK or full-width character
+// counts two. A column is as wide as its widest line (the bold title a little wider),
+// with a margin, and never wider than a long remark deserves.
+constexpr double kColumnMargin = 2;
+constexpr double kNarrowestColumn = 6;
+constexpr double kWidestColumn = 50;
+
+double characterWidth(const QString& text) {
+    const FontStyle f;
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, 2 * estimatedWidthPx(line, f) / emPx(f));
+    return widest;
+}
+
+// What a cell shows, as wide as the sheet prints it.
+double cellWidth(const QVariant& v, FieldKind kind) {
+    switch (kind) {
     case FieldKind::Date:
-        return 12;
+        return 10; // yyyy-mm-dd
+    case FieldKind::DateTime:
+        return 19; // yyyy-mm-dd hh:mm:ss
     default:
-        return std::max(10.0, 2.2 * static_cast<double>(c.title.size()) + 2);
+        return characterWidth(displayText(v, kind));
     }
+}
+
+// An upright A4 sheet prints about this many pixels across between Excel's default
+// margins (8.27 in less 2 x 0.7 in, at 96 per inch); a wider sheet is turned.
+constexpr double kUprightPrintablePx = 6.87 * 96;
+double columnPx(double width) {
+    return width * 7 + 5; // a "0" of the default font is 7 px, plus the cell's padding
 }
 
 void writeXlsx(const RowSource& rows, const std::vector<ExportColumn>& columns, const QString& path) {
@@ -67,9 +92,10 @@ void writeXlsx(const RowSource& rows, const std::vector<ExportColumn>& columns, 
     lxw_format* dateTime = workbook_add_format(wb);
     format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
 
+    std::vector<double> widths(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) {
         const auto col = static_cast<lxw_col_t>(c);
-        worksheet_set_column(ws, col, col, columnWidth(columns[c]), nullptr);
+        widths[c] = characterWidth(columns[c].title) + 1;
         worksheet_write_string(ws, 0, col, columns[c].title.toUtf8().constData(), bold);
     }
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -79,6 +105,7 @@ void writeXlsx(const RowSource& rows, const std::vector<ExportColumn>& columns, 
             const ExportColumn& ec = columns[c];
             const QVariant v = rows.value(r, ec.field);
             if (v.isNull()) continue;
+            widths[c] = std::max(widths[c], cellWidth(v, ec.kind));
             bool ok = false;
             switch (ec.kind) {
             case FieldKind::Money: {
@@ -118,6 +145,22 @@ void writeXlsx(const RowSource& rows, const std::vector<ExportColumn>& columns, 
             if (!ok) worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(), nullptr);
         }
     }
+    double sheetPx = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const double width = std::clamp(widths[c] + kColumnMargin, kNarrowestColumn, kWidestColumn);
+        const auto col = static_cast<lxw_col_t>(c);
+        worksheet_set_column(ws, col, col, width, nullptr);
+        sheetPx += columnPx(width);
+    }
+    // The titles stay in view while scrolling and head every printed page; the sheet
+    // prints across one page width on A4, as many pages down as it needs.
+    worksheet_freeze_panes(ws, 1, 0);
+    worksheet_repeat_rows(ws, 0, 0);
+    worksheet_set_paper(ws, 9);
+    if (sheetPx > kUprightPrintablePx) worksheet_set_landscape(ws);
+    worksheet_fit_to_pages(ws, 1, 0);
+    worksheet_set_footer(ws, "&C第 &P 页，共 &N 页");
+
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) throw core::Error(cannotWrite(path, QString::fromUtf8(lxw_strerror(err))));
 }

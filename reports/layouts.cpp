@@ -5,97 +5,82 @@
 #include "core/errors.h"
 
 #include <QHash>
-#include <functional>
+#include <algorithm>
 #include <utility>
 
 namespace reports {
 namespace {
 
-constexpr FieldKind T = FieldKind::Text;
-constexpr FieldKind N = FieldKind::Number;
-constexpr FieldKind M = FieldKind::Money;
-constexpr FieldKind D = FieldKind::Date;
-constexpr FieldKind DT = FieldKind::DateTime;
-
-// A column whose field is named like its caption, or one showing another field.
-Column col(const char* caption, double widthPx, FieldKind kind = T) {
-    return Column{QString::fromUtf8(caption), QString::fromUtf8(caption), widthPx, kind};
+// Columns by the kind of value they print. A column shows the field named like its
+// caption unless another field is given ("备    注" shows 备注).
+Column column(const char* caption, double widthPx, FieldKind kind, const char* field) {
+    return Column{.caption = QString::fromUtf8(caption),
+                  .field = QString::fromUtf8(field ? field : caption),
+                  .widthPx = widthPx,
+                  .kind = kind};
 }
-Column col(const char* caption, const char* field, double widthPx, FieldKind kind = T) {
-    return Column{QString::fromUtf8(caption), QString::fromUtf8(field), widthPx, kind};
+Column text(const char* caption, double widthPx, const char* field = nullptr) {
+    return column(caption, widthPx, FieldKind::Text, field);
 }
-SummaryItem sum(const char* label, const char* field, int labelColumn = -1) {
-    return SummaryItem{QString::fromUtf8(label), QString::fromUtf8(field), labelColumn};
+Column number(const char* caption, double widthPx, const char* field = nullptr) {
+    return column(caption, widthPx, FieldKind::Number, field);
 }
-
-struct Grid {
-    const char* name;
-    const char* title;
-    const char* dataset;
-    double leftRightMm;
-    bool criteria;
-    std::vector<Column> columns;
-    std::vector<SummaryItem> summary = {};
-    double offsetPx = 0;
-    Paper paper = Paper::a4Portrait();
-};
-
-ReportLayout grid(Grid g) {
-    ReportLayout l;
-    l.name = QString::fromUtf8(g.name);
-    l.title = QString::fromUtf8(g.title);
-    l.dataset = QString::fromUtf8(g.dataset);
-    l.paper = g.paper;
-    l.margins = Margins{10, 10, g.leftRightMm, g.leftRightMm};
-    l.criteriaLine = g.criteria;
-    l.columns = std::move(g.columns);
-    l.summary = std::move(g.summary);
-    l.tableOffsetPx = g.offsetPx;
-    return l;
+Column money(const char* caption, double widthPx, const char* field = nullptr) {
+    return column(caption, widthPx, FieldKind::Money, field);
+}
+Column date(const char* caption, double widthPx, const char* field = nullptr) {
+    return column(caption, widthPx, FieldKind::Date, field);
+}
+Column dateTime(const char* caption, double widthPx, const char* field = nullptr) {
+    return column(caption, widthPx, FieldKind::DateTime, field);
 }
 
-LabelSpec label(const char* name, const char* text, double xPx, double yPx, double widthPx = 0,
-                FontStyle font = FontStyle{}, Align align = Align::Left) {
-    return LabelSpec{QString::fromUtf8(name), QString::fromUtf8(text), xPx, yPx, widthPx, align,
-                     std::move(font)};
+// A sum under its column with its caption just left of it; a sum without a caption.
+SummaryItem sum(const char* caption, const char* field) {
+    return SummaryItem{.label = QString::fromUtf8(caption), .field = QString::fromUtf8(field)};
+}
+SummaryItem sum(const char* field) {
+    return SummaryItem{.field = QString::fromUtf8(field)};
+}
+
+// Equal left and right margins centre the table on the paper; top and bottom stay 10 mm.
+Margins sides(double mm) {
+    return Margins{.left = mm, .right = mm};
+}
+
+// A fixed caption, and a label the caller fills, at a place in a band.
+LabelSpec caption(const char* text, double xPx, double yPx, double widthPx = 0) {
+    return LabelSpec{.text = QString::fromUtf8(text), .xPx = xPx, .yPx = yPx, .widthPx = widthPx};
+}
+LabelSpec filled(const char* name, double xPx, double yPx, double widthPx = 0) {
+    return LabelSpec{.name = QString::fromUtf8(name), .xPx = xPx, .yPx = yPx, .widthPx = widthPx};
 }
 
 // The purchase detail of personal training, printed from two windows over two datasets.
 std::vector<Column> trainingPurchaseColumns() {
-    return {col("购买日期", 80, D), col("会员卡号", 80), col("会员姓名", 80),
-            col("教练姓名", 80),    col("数量", 70, N),  col("单价", 70, M),
-            col("总金额", 80, M),   col("状态", 80),     col("操作员", 80)};
+    return {date("购买日期", 80), text("会员卡号", 80), text("会员姓名", 80),
+            text("教练姓名", 80), number("数量", 70),   money("单价", 70),
+            money("总金额", 80),  text("状态", 80),     text("操作员", 80)};
 }
-std::vector<SummaryItem> quantityAndAmount(const char* quantityField = "数量") {
-    return {sum("数量合计：", quantityField), sum("金额合计：", "总金额")};
+std::vector<SummaryItem> quantityAndAmount() {
+    return {sum("数量合计：", "数量"), sum("金额合计：", "总金额")};
 }
-
-struct Entry {
-    const char* name;
-    ReportLayout (*make)();
-};
 
 ReportLayout salesReceiptForFiveLines() {
     return layouts::TjzdreportForm(5);
 }
 
-const std::vector<Entry>& entries() {
+// Every report, in the order of the catalogue.
+const std::vector<ReportLayout (*)()>& catalogue() {
     using namespace layouts;
-    static const std::vector<Entry> all = {
-        {"TspxxreportForm", TspxxreportForm},         {"TkccxreportForm", TkccxreportForm},
-        {"TspcgmxreportForm", TspcgmxreportForm},     {"TspcghzreportForm", TspcghzreportForm},
-        {"TspxsmxreportForm", TspxsmxreportForm},     {"TspxshzreportForm", TspxshzreportForm},
-        {"ThyczreportForm", ThyczreportForm},         {"ThyczjlreportForm", ThyczjlreportForm},
-        {"ThyxfqkreportForm", ThyxfqkreportForm},     {"TgmsjqkreportForm", TgmsjqkreportForm},
-        {"ThyxftjreportForm", ThyxftjreportForm},     {"TdhsptjreportForm", TdhsptjreportForm},
-        {"ThjgwyjmxreportForm", ThjgwyjmxreportForm}, {"ThjgwyjphreportForm", ThjgwyjphreportForm},
-        {"ThylfmxreportForm", ThylfmxreportForm},     {"ThylfhzreportForm", ThylfhzreportForm},
-        {"ThyzjlfreportForm", ThyzjlfreportForm},     {"ThyxxreportForm", ThyxxreportForm},
-        {"TsjtxreportForm", TsjtxreportForm},         {"TgmsjhzreportForm", TgmsjhzreportForm},
-        {"TgmsjmxreportForm", TgmsjmxreportForm},     {"TsjxfreportForm", TsjxfreportForm},
-        {"TygztreportForm", TygztreportForm},         {"TygczreportForm", TygczreportForm},
-        {"TygxxreportForm", TygxxreportForm},         {"TzhqkreportForm", TzhqkreportForm},
-        {"TjzdreportForm", salesReceiptForFiveLines}, {"ThyczdjreportForm", ThyczdjreportForm},
+    static const std::vector<ReportLayout (*)()> all = {
+        TspxxreportForm,     TkccxreportForm,     TspcgmxreportForm,        TspcghzreportForm,
+        TspxsmxreportForm,   TspxshzreportForm,   ThyczreportForm,          ThyczjlreportForm,
+        ThyxfqkreportForm,   TgmsjqkreportForm,   ThyxftjreportForm,        TdhsptjreportForm,
+        ThjgwyjmxreportForm, ThjgwyjphreportForm, ThylfmxreportForm,        ThylfhzreportForm,
+        ThyzjlfreportForm,   ThyxxreportForm,     TsjtxreportForm,          TgmsjhzreportForm,
+        TgmsjmxreportForm,   TsjxfreportForm,     TygztreportForm,          TygczreportForm,
+        TygxxreportForm,     TzhqkreportForm,     salesReceiptForFiveLines, ThyczdjreportForm,
     };
     return all;
 }
@@ -120,11 +105,16 @@ Labels periodLabels(const QString& windowClass, const QString& from, const QStri
     static const Form query{"查询日期：", "至", "打印时间："};
     static const Form purchase{"查询日期：", " 至 ", "打印日期："};
     static const QHash<QString, const Form*> forms = {
-        {QStringLiteral("ThylfmxreportForm"), &statistics},  {QStringLiteral("ThylfhzreportForm"), &statistics},
-        {QStringLiteral("TdhsptjreportForm"), &statistics},  {QStringLiteral("ThjgwyjmxreportForm"), &statistics},
-        {QStringLiteral("ThjgwyjphreportForm"), &statistics}, {QStringLiteral("ThyxftjreportForm"), &query},
-        {QStringLiteral("TspxshzreportForm"), &query},       {QStringLiteral("TspxsmxreportForm"), &query},
-        {QStringLiteral("TspcgmxreportForm"), &purchase},    {QStringLiteral("TspcghzreportForm"), &purchase},
+        {QStringLiteral("ThylfmxreportForm"), &statistics},
+        {QStringLiteral("ThylfhzreportForm"), &statistics},
+        {QStringLiteral("TdhsptjreportForm"), &statistics},
+        {QStringLiteral("ThjgwyjmxreportForm"), &statistics},
+        {QStringLiteral("ThjgwyjphreportForm"), &statistics},
+        {QStringLiteral("ThyxftjreportForm"), &query},
+        {QStringLiteral("TspxshzreportForm"), &query},
+        {QStringLiteral("TspxsmxreportForm"), &query},
+        {QStringLiteral("TspcgmxreportForm"), &purchase},
+        {QStringLiteral("TspcghzreportForm"), &purchase},
     };
     const Form* f = forms.value(windowClass);
     if (!f) throw core::Error(QStringLiteral("这个报表没有日期范围的条件行：") + windowClass);
@@ -138,14 +128,14 @@ QString recentVisitCriteria(int days) {
 
 QStringList reportNames() {
     QStringList names;
-    for (const Entry& e : entries())
-        names << QString::fromUtf8(e.name);
+    for (ReportLayout (*make)() : catalogue())
+        names << make().name;
     return names;
 }
 
 ReportLayout reportLayout(const QString& windowClass) {
-    for (const Entry& e : entries())
-        if (windowClass == QString::fromUtf8(e.name)) return e.make();
+    for (ReportLayout (*make)() : catalogue())
+        if (ReportLayout l = make(); l.name == windowClass) return l;
     throw core::Error(QStringLiteral("没有这个报表：") + windowClass);
 }
 
@@ -156,290 +146,305 @@ double salesReceiptLengthMm(int lines) {
 namespace layouts {
 
 ReportLayout TspxxreportForm() {
-    return grid({"TspxxreportForm",
-                 "商品信息列表",
-                 "ADODS_spxx",
-                 35,
-                 false,
-                 {col("商品编号", 80), col("商品名称", 120), col("单位", 80), col("预设进价", 80, M),
-                  col("预售单价", 80, M), col("数量", 80, N)}});
+    return {.name = "TspxxreportForm",
+            .title = "商品信息列表",
+            .dataset = "ADODS_spxx",
+            .margins = sides(35),
+            .columns = {text("商品编号", 80), text("商品名称", 120), text("单位", 80), money("预设进价", 80),
+                        money("预售单价", 80), number("数量", 80)}};
 }
 
 ReportLayout TkccxreportForm() {
-    return grid({"TkccxreportForm",
-                 "库存查询报表",
-                 "ADODS_kccx",
-                 15,
-                 false,
-                 {col("商品编号", 80), col("商品名称", 120), col("单位", 80), col("库存量", 80, N),
-                  col("销售总数", 80, N), col("预售单价", 80, M), col("备注", 150)},
-                 {sum("合计：", "库存量"), sum("", "销售总数")}});
+    return {.name = "TkccxreportForm",
+            .title = "库存查询报表",
+            .dataset = "ADODS_kccx",
+            .margins = sides(15),
+            .columns = {text("商品编号", 80), text("商品名称", 120), text("单位", 80), number("库存量", 80),
+                        number("销售总数", 80), money("预售单价", 80), text("备注", 150)},
+            .summary = {sum("合计：", "库存量"), sum("销售总数")}};
 }
 
 ReportLayout TspcgmxreportForm() {
-    return grid({"TspcgmxreportForm",
-                 "商品采购明细报表",
-                 "ADOQ_jhcx",
-                 14,
-                 true,
-                 {col("日期", 80, D), col("商品编号", 80), col("商品名称", 120), col("单位", 80),
-                  col("单价", 80, M), col("数量", 80, N), col("总金额", 80, M), col("操作员", 80)},
-                 {sum("合计：", "数量"), sum("", "总金额")}});
+    return {.name = "TspcgmxreportForm",
+            .title = "商品采购明细报表",
+            .dataset = "ADOQ_jhcx",
+            .margins = sides(14),
+            .criteriaLine = true,
+            .columns = {date("日期", 80), text("商品编号", 80), text("商品名称", 120), text("单位", 80),
+                        money("单价", 80), number("数量", 80), money("总金额", 80), text("操作员", 80)},
+            .summary = {sum("合计：", "数量"), sum("总金额")}};
 }
 
 ReportLayout TspcghzreportForm() {
-    return grid({"TspcghzreportForm",
-                 "商品采购汇总报表",
-                 "ADODS_cghz",
-                 10,
-                 true,
-                 {col("商品编号", 100), col("商品名称", 150), col("单位", 100), col("数量", 100, N)},
-                 {sum("数量合计：", "数量")},
-                 132});
+    return {.name = "TspcghzreportForm",
+            .title = "商品采购汇总报表",
+            .dataset = "ADODS_cghz",
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {text("商品编号", 100), text("商品名称", 150), text("单位", 100), number("数量", 100)},
+            .tableOffsetPx = 132,
+            .summary = {sum("数量合计：", "数量")}};
 }
 
 ReportLayout TspxsmxreportForm() {
-    return grid({"TspxsmxreportForm",
-                 "商品销售明细",
-                 "ADOQ_spxsmx",
-                 10,
-                 true,
-                 {col("日期", "消费日期", 130, DT), col("商品编号", 80), col("商品名称", 100),
-                  col("单位", 65), col("单价", 65, M), col("数量", 65, N), col("折扣率", 65, N),
-                  col("总金额", 70, M), col("操作员", 70)},
-                 quantityAndAmount()});
+    return {.name = "TspxsmxreportForm",
+            .title = "商品销售明细",
+            .dataset = "ADOQ_spxsmx",
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {dateTime("日期", 130, "消费日期"), text("商品编号", 80), text("商品名称", 100),
+                        text("单位", 65), money("单价", 65), number("数量", 65), number("折扣率", 65),
+                        money("总金额", 70), text("操作员", 70)},
+            .summary = quantityAndAmount()};
 }
 
 ReportLayout TspxshzreportForm() {
-    return grid({"TspxshzreportForm",
-                 "商品销售汇总",
-                 "ADODS_spxshz",
-                 10,
-                 true,
-                 {col("商品编号", 80), col("商品名称", 150), col("单位", 80), col("销售数量", 80, N)},
-                 {sum("数量合计：", "销售数量")},
-                 176});
+    return {
+        .name = "TspxshzreportForm",
+        .title = "商品销售汇总",
+        .dataset = "ADODS_spxshz",
+        .margins = sides(10),
+        .criteriaLine = true,
+        .columns = {text("商品编号", 80), text("商品名称", 150), text("单位", 80), number("销售数量", 80)},
+        .tableOffsetPx = 176,
+        .summary = {sum("数量合计：", "销售数量")}};
 }
 
 ReportLayout ThyczreportForm() {
-    return grid({"ThyczreportForm",
-                 "会员充值统计",
-                 "ADOQ_hycz",
-                 10,
-                 true,
-                 {col("充值日期", 130, DT), col("会员卡号", 75), col("会员姓名", 75), col("充值金额", 60, M),
-                  col("优惠金额", 60, M), col("充值说明", 120), col("操作员", 70), col("备注", 120)},
-                 {sum("金额合计：", "充值金额"), sum("", "优惠金额")}});
+    return {.name = "ThyczreportForm",
+            .title = "会员充值统计",
+            .dataset = "ADOQ_hycz",
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {dateTime("充值日期", 130), text("会员卡号", 75), text("会员姓名", 75),
+                        money("充值金额", 60), money("优惠金额", 60), text("充值说明", 120),
+                        text("操作员", 70), text("备注", 120)},
+            .summary = {sum("金额合计：", "充值金额"), sum("优惠金额")}};
 }
 
 ReportLayout ThyczjlreportForm() {
-    return grid({"ThyczjlreportForm",
-                 "会员充值记录",
-                 "ADOQ_hyczjl",
-                 10,
-                 true,
-                 {col("充值日期", 130, DT), col("充值金额", 80, M), col("优惠金额", 80, M),
-                  col("充值说明", 120), col("操作员", 80), col("备        注", "备注", 220)},
-                 {sum("充值金额合计：", "充值金额"), sum("优惠金额合计：", "优惠金额")}});
+    return {.name = "ThyczjlreportForm",
+            .title = "会员充值记录",
+            .dataset = "ADOQ_hyczjl",
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {dateTime("充值日期", 130), money("充值金额", 80), money("优惠金额", 80),
+                        text("充值说明", 120), text("操作员", 80), text("备        注", 220, "备注")},
+            .summary = {sum("充值金额合计：", "充值金额"), sum("优惠金额合计：", "优惠金额")}};
 }
 
 ReportLayout ThyxfqkreportForm() {
-    return grid({"ThyxfqkreportForm",
-                 "会员消费情况",
-                 "ADOQ_hyxfqk",
-                 10,
-                 true,
-                 {col("消费日期", 130, DT), col("会员卡号", 80), col("会员姓名", 80), col("消费总额", 80, M),
-                  col("操作员", 80), col("付款方式", 100), col("备    注", "备注", 160)},
-                 {sum("消费总额合计：", "消费总额")}});
+    return {.name = "ThyxfqkreportForm",
+            .title = "会员消费情况",
+            .dataset = "ADOQ_hyxfqk",
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {dateTime("消费日期", 130), text("会员卡号", 80), text("会员姓名", 80),
+                        money("消费总额", 80), text("操作员", 80), text("付款方式", 100),
+                        text("备    注", 160, "备注")},
+            .summary = {sum("消费总额合计：", "消费总额")}};
 }
 
 ReportLayout TgmsjqkreportForm() {
-    return grid({"TgmsjqkreportForm", "会员购买私教明细记录", "ADOQ_gmsjqk", 11, true,
-                 trainingPurchaseColumns(), quantityAndAmount()});
+    return {.name = "TgmsjqkreportForm",
+            .title = "会员购买私教明细记录",
+            .dataset = "ADOQ_gmsjqk",
+            .margins = sides(11),
+            .criteriaLine = true,
+            .columns = trainingPurchaseColumns(),
+            .summary = quantityAndAmount()};
 }
 
 ReportLayout ThyxftjreportForm() {
-    return grid(
-        {"ThyxftjreportForm",
-         "会员消费记录",
-         "ADOQ_hyxftj",
-         10,
-         true,
-         {col("消费日期", 130, DT), col("会员卡号", 80), col("会员姓名", 80), col("商品编号", 80),
-          col("商品名称", 100), col("单位", 60), col("单价", 60, M), col("数量", 60, N), col("折扣率", 60, N),
-          col("总金额", 70, M), col("操作员", 80), col("付款方式", 80), col("备注", 100)},
-         quantityAndAmount(),
-         0,
-         Paper::a4Landscape()});
+    return {.name = "ThyxftjreportForm",
+            .title = "会员消费记录",
+            .dataset = "ADOQ_hyxftj",
+            .paper = Paper::a4Landscape(),
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {dateTime("消费日期", 130), text("会员卡号", 80), text("会员姓名", 80),
+                        text("商品编号", 80), text("商品名称", 100), text("单位", 60), money("单价", 60),
+                        number("数量", 60), number("折扣率", 60), money("总金额", 70), text("操作员", 80),
+                        text("付款方式", 80), text("备注", 100)},
+            .summary = quantityAndAmount()};
 }
 
 ReportLayout TdhsptjreportForm() {
-    return grid({"TdhsptjreportForm",
-                 "兑换商品统计",
-                 "ADOQ_dhsptj",
-                 10,
-                 true,
-                 {col("会员卡号", 70), col("会员姓名", 70), col("会员积分", 60, N), col("商品编号", 60),
-                  col("商品名称", 100), col("兑换日期", 70, D), col("数量", 60, N), col("兑换积分", 60, N),
-                  col("备    注", "备注", 160)}});
+    return {.name = "TdhsptjreportForm",
+            .title = "兑换商品统计",
+            .dataset = "ADOQ_dhsptj",
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {text("会员卡号", 70), text("会员姓名", 70), number("会员积分", 60),
+                        text("商品编号", 60), text("商品名称", 100), date("兑换日期", 70), number("数量", 60),
+                        number("兑换积分", 60), text("备    注", 160, "备注")}};
 }
 
 ReportLayout ThjgwyjmxreportForm() {
-    return grid({"ThjgwyjmxreportForm",
-                 "会籍顾问业绩明细",
-                 "ADOQ_yjmx",
-                 25,
-                 true,
-                 {col("加入时间", 100, D), col("会员卡号", 100), col("会员姓名", 100), col("会籍顾问", 100),
-                  col("会员类型", 100), col("交费金额", 100, M)},
-                 {sum("交费金额合计：", "交费金额")}});
+    return {.name = "ThjgwyjmxreportForm",
+            .title = "会籍顾问业绩明细",
+            .dataset = "ADOQ_yjmx",
+            .margins = sides(25),
+            .criteriaLine = true,
+            .columns = {date("加入时间", 100), text("会员卡号", 100), text("会员姓名", 100),
+                        text("会籍顾问", 100), text("会员类型", 100), money("交费金额", 100)},
+            .summary = {sum("交费金额合计：", "交费金额")}};
 }
 
 ReportLayout ThjgwyjphreportForm() {
-    ReportLayout l = grid({"ThjgwyjphreportForm",
-                           "会籍顾问业绩排行",
-                           "ADOQ_yjph",
-                           25,
-                           true,
-                           {col("会籍顾问", 120), col("人数合计", 120, N), col("金额合计", 120, M)},
-                           {sum("合    计", "人数合计", 0), sum("", "金额合计")},
-                           120});
-    l.summaryCells = true;
-    return l;
+    // The summary is a row of the table: "合    计" in the first cell, each sum in its own.
+    return {
+        .name = "ThjgwyjphreportForm",
+        .title = "会籍顾问业绩排行",
+        .dataset = "ADOQ_yjph",
+        .margins = sides(25),
+        .criteriaLine = true,
+        .columns = {text("会籍顾问", 120), number("人数合计", 120), money("金额合计", 120)},
+        .tableOffsetPx = 120,
+        .summary = {SummaryItem{.label = "合    计", .field = "人数合计", .labelColumn = 0}, sum("金额合计")},
+        .summaryCells = true};
 }
 
 ReportLayout ThylfmxreportForm() {
-    return grid(
-        {"ThylfmxreportForm",
-         "会员登记明细",
-         "ADOQ_hylfmx",
-         36,
-         true,
-         {col("会员卡号", 120), col("会员姓名", 120), col("会员类型", 120), col("登记时间", 150, DT)}});
+    return {.name = "ThylfmxreportForm",
+            .title = "会员登记明细",
+            .dataset = "ADOQ_hylfmx",
+            .margins = sides(36),
+            .criteriaLine = true,
+            .columns = {text("会员卡号", 120), text("会员姓名", 120), text("会员类型", 120),
+                        dateTime("登记时间", 150)}};
 }
 
 ReportLayout ThylfhzreportForm() {
-    return grid({"ThylfhzreportForm",
-                 "会员登记汇总",
-                 "ADODS_hylfhz",
-                 40,
-                 true,
-                 {col("会员卡号", 120), col("会员姓名", 120), col("会员类型", 120), col("登记次数", 120, N)},
-                 {sum("登记合计：", "登记次数")}});
+    return {.name = "ThylfhzreportForm",
+            .title = "会员登记汇总",
+            .dataset = "ADODS_hylfhz",
+            .margins = sides(40),
+            .criteriaLine = true,
+            .columns = {text("会员卡号", 120), text("会员姓名", 120), text("会员类型", 120),
+                        number("登记次数", 120)},
+            .summary = {sum("登记合计：", "登记次数")}};
 }
 
 ReportLayout ThyzjlfreportForm() {
-    return grid({"ThyzjlfreportForm",
-                 "会员最近来访统计",
-                 "ADODS_hyzjlf",
-                 24,
-                 true,
-                 {col("会员卡号", 80), col("会员姓名", 80), col("会员类型", 80), col("最后一次来访", 130, DT),
-                  col("固定电话", 80), col("移动电话", 80), col("加入时间", 80, D)}});
+    return {.name = "ThyzjlfreportForm",
+            .title = "会员最近来访统计",
+            .dataset = "ADODS_hyzjlf",
+            .margins = sides(24),
+            .criteriaLine = true,
+            .columns = {text("会员卡号", 80), text("会员姓名", 80), text("会员类型", 80),
+                        dateTime("最后一次来访", 130), text("固定电话", 80), text("移动电话", 80),
+                        date("加入时间", 80)}};
 }
 
 ReportLayout ThyxxreportForm() {
-    return grid({"ThyxxreportForm",
-                 "会员情况统计表",
-                 "ADODS_hyxx",
-                 9,
-                 false,
-                 {col("会员卡号", 80), col("会员姓名", 80), col("会员类型", 80), col("加入时间", 80, D),
-                  col("开卡日期", 80, D), col("到期日期", 80, D), col("健身教练", 80), col("会籍顾问", 80),
-                  col("消费总额", 80, M)}});
+    return {.name = "ThyxxreportForm",
+            .title = "会员情况统计表",
+            .dataset = "ADODS_hyxx",
+            .margins = sides(9),
+            .columns = {text("会员卡号", 80), text("会员姓名", 80), text("会员类型", 80),
+                        date("加入时间", 80), date("开卡日期", 80), date("到期日期", 80),
+                        text("健身教练", 80), text("会籍顾问", 80), money("消费总额", 80)}};
 }
 
 ReportLayout TsjtxreportForm() {
-    return grid({"TsjtxreportForm",
-                 "会员提醒查询",
-                 "ADODS_tmpsjtx",
-                 10,
-                 true,
-                 {col("会员卡号", 80), col("会员姓名", 80), col("会员类型", 80), col("提醒类型", 120),
-                  col("提醒时间", 130), col("提醒内容", 220)}});
+    return {.name = "TsjtxreportForm",
+            .title = "会员提醒查询",
+            .dataset = "ADODS_tmpsjtx",
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {text("会员卡号", 80), text("会员姓名", 80), text("会员类型", 80),
+                        text("提醒类型", 120), text("提醒时间", 130), text("提醒内容", 220)}};
 }
 
 ReportLayout TgmsjhzreportForm() {
-    return grid({"TgmsjhzreportForm",
-                 "购买私教汇总表",
-                 "ADODS_hysjhz",
-                 40,
-                 false,
-                 {col("会员卡号", 120), col("会员姓名", 120), col("教练姓名", 120), col("数量", 120, N)},
-                 {sum("合计：", "数量")}});
+    return {
+        .name = "TgmsjhzreportForm",
+        .title = "购买私教汇总表",
+        .dataset = "ADODS_hysjhz",
+        .margins = sides(40),
+        .columns = {text("会员卡号", 120), text("会员姓名", 120), text("教练姓名", 120), number("数量", 120)},
+        .summary = {sum("合计：", "数量")}};
 }
 
 ReportLayout TgmsjmxreportForm() {
-    return grid({"TgmsjmxreportForm", "会员购买私教明细记录", "ADODS_gmsj", 11, true,
-                 trainingPurchaseColumns(), quantityAndAmount()});
+    return {.name = "TgmsjmxreportForm",
+            .title = "会员购买私教明细记录",
+            .dataset = "ADODS_gmsj",
+            .margins = sides(11),
+            .criteriaLine = true,
+            .columns = trainingPurchaseColumns(),
+            .summary = quantityAndAmount()};
 }
 
 ReportLayout TsjxfreportForm() {
-    return grid({"TsjxfreportForm",
-                 "会员消费私教记录",
-                 "ADODS_sjxf",
-                 14,
-                 true,
-                 {col("消费日期", 80, D), col("会员卡号", 80), col("会员姓名", 80), col("消费数量", 80, N),
-                  col("教练姓名", "教练", 80), col("备    注", "备注", 200), col("操作员", 80)},
-                 {sum("消费合计：", "消费数量")}});
+    return {.name = "TsjxfreportForm",
+            .title = "会员消费私教记录",
+            .dataset = "ADODS_sjxf",
+            .margins = sides(14),
+            .criteriaLine = true,
+            .columns = {date("消费日期", 80), text("会员卡号", 80), text("会员姓名", 80),
+                        number("消费数量", 80), text("教练姓名", 80, "教练"), text("备    注", 200, "备注"),
+                        text("操作员", 80)},
+            .summary = {sum("消费合计：", "消费数量")}};
 }
 
 ReportLayout TygztreportForm() {
-    return grid(
-        {"TygztreportForm",
-         "衣柜状态统计",
-         "ADODS_ygzt",
-         10,
-         true,
-         {col("衣柜编号", 80), col("衣柜名称", 80), col("状态", 80), col("押金", 80, M), col("会员卡号", 80),
-          col("会员姓名", 80), col("到期日期", 80, D), col("备    注", "备注", 150)}});
+    return {.name = "TygztreportForm",
+            .title = "衣柜状态统计",
+            .dataset = "ADODS_ygzt",
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {text("衣柜编号", 80), text("衣柜名称", 80), text("状态", 80), money("押金", 80),
+                        text("会员卡号", 80), text("会员姓名", 80), date("到期日期", 80),
+                        text("备    注", 150, "备注")}};
 }
 
 ReportLayout TygczreportForm() {
-    return grid({"TygczreportForm",
-                 "衣柜出租记录",
-                 "ADODS_ygcz",
-                 12,
-                 true,
-                 {col("会员卡号", 70), col("会员姓名", 70), col("衣柜编号", 70), col("衣柜名称", 70),
-                  col("登记日期", 70, D), col("出租状态", 70), col("起始日期", 70, D), col("截止日期", 70, D),
-                  col("租金", 70, M), col("押金", 70, M)},
-                 {sum("金额合计：", "租金"), sum("", "押金")}});
+    return {.name = "TygczreportForm",
+            .title = "衣柜出租记录",
+            .dataset = "ADODS_ygcz",
+            .margins = sides(12),
+            .criteriaLine = true,
+            .columns = {text("会员卡号", 70), text("会员姓名", 70), text("衣柜编号", 70),
+                        text("衣柜名称", 70), date("登记日期", 70), text("出租状态", 70),
+                        date("起始日期", 70), date("截止日期", 70), money("租金", 70), money("押金", 70)},
+            .summary = {sum("金额合计：", "租金"), sum("押金")}};
 }
 
 ReportLayout TygxxreportForm() {
-    return grid({"TygxxreportForm",
-                 "员工信息列表",
-                 "ADODS_ygxx",
-                 10,
-                 false,
-                 {col("员工姓名", "姓名", 100), col("职务", 100), col("联系电话", 100), col("联系地址", 150),
-                  col("状态", 80), col("备注", 160)}});
+    return {.name = "TygxxreportForm",
+            .title = "员工信息列表",
+            .dataset = "ADODS_ygxx",
+            .margins = sides(10),
+            .columns = {text("员工姓名", 100, "姓名"), text("职务", 100), text("联系电话", 100),
+                        text("联系地址", 150), text("状态", 80), text("备注", 160)}};
 }
 
 ReportLayout TzhqkreportForm() {
-    ReportLayout l;
-    l.name = QStringLiteral("TzhqkreportForm");
-    l.title = QStringLiteral("营业综合情况");
-    l.margins = Margins{15, 15, 10, 10};
-    l.standardTitle = false;
-    BandSpec& b = l.titleBand;
-    b.heightPx = 384;
-    const FontStyle bold{QStringLiteral("宋体"), 9, true};
-    b.labels.push_back(label("QRLabel1", "营业综合情况", 0, 8, 0,
-                             FontStyle{QStringLiteral("华文中宋"), 16, true}, Align::Centre));
-    b.labels.push_back(label("", "查询日期：", 0, 52, 62));
-    b.labels.push_back(label("QRLabel24", "", 62, 52, 400));
-    b.rules.push_back(RuleSpec{72});
+    const FontStyle heading{.bold = true};
+    BandSpec sheet{.heightPx = 384};
+    sheet.labels = {
+        LabelSpec{.name = "QRLabel1",
+                  .text = "营业综合情况",
+                  .yPx = 8,
+                  .align = Align::Centre,
+                  .font = {.family = "华文中宋", .pointSize = 16, .bold = true}},
+        caption("查询日期：", 0, 52, 62),
+        filled("QRLabel24", 62, 52, 400),
+    };
+    sheet.rules = {RuleSpec{.yPx = 72}};
 
     // Five groups, each a heading and its caption-value pairs on one line, ruled under.
     struct Pair {
         const char* caption;
         const char* value;
     };
-    const std::vector<std::pair<const char*, std::vector<Pair>>> groups = {
+    struct Group {
+        const char* heading;
+        std::vector<Pair> pairs;
+    };
+    const Group groups[] = {
         {"会员交费情况",
          {{"开户收费：", "QRLabel25"},
           {"续会籍收费：", "QRLabel26"},
@@ -457,82 +462,103 @@ ReportLayout TzhqkreportForm() {
         {"综合财务情况", {{"现金收入：", "QRLabel39"}}},
     };
     double top = 80;
-    for (const auto& [heading, pairs] : groups) {
-        b.labels.push_back(label("", heading, 0, top + 16, 96, bold));
+    for (const Group& g : groups) {
+        LabelSpec h = caption(g.heading, 0, top + 16, 96);
+        h.font = heading;
+        sheet.labels.push_back(h);
         double x = 100;
-        for (const Pair& p : pairs) {
-            b.labels.push_back(label("", p.caption, x, top + 16, 76));
-            b.labels.push_back(label(p.value, "", x + 76, top + 16, 76));
+        for (const Pair& p : g.pairs) {
+            sheet.labels.push_back(caption(p.caption, x, top + 16, 76));
+            sheet.labels.push_back(filled(p.value, x + 76, top + 16, 76));
             x += 155;
         }
-        b.rules.push_back(RuleSpec{top + 44});
+        sheet.rules.push_back(RuleSpec{.yPx = top + 44});
         top += 56;
     }
-    b.labels.push_back(label("", "打印时间：", 0, top + 8, 62));
-    b.labels.push_back(label("QRLabel40", "", 62, top + 8, 200));
-    return l;
+    sheet.labels.push_back(caption("打印时间：", 0, top + 8, 62));
+    sheet.labels.push_back(filled("QRLabel40", 62, top + 8, 200));
+
+    return {.name = "TzhqkreportForm",
+            .title = "营业综合情况",
+            .margins = {.top = 15, .bottom = 15, .left = 10, .right = 10},
+            .standardTitle = false,
+            .titleBand = std::move(sheet)};
 }
 
 ReportLayout TjzdreportForm(int lines) {
-    ReportLayout l;
-    l.name = QStringLiteral("TjzdreportForm");
-    l.dataset = QStringLiteral("ADODS_tmphyxf");
-    l.paper = Paper::custom(58, salesReceiptLengthMm(lines));
-    l.margins = Margins{5, 5, 8, 5};
-    l.standardTitle = false;
-    BandSpec& b = l.titleBand;
-    b.heightPx = 90;
-    b.labels.push_back(
-        label("QRLabel1", "", 0, 0, 0, FontStyle{QStringLiteral("宋体"), 12, true}, Align::Centre));
-    b.labels.push_back(label("", "收银时间:", 0, 24, 56));
-    b.labels.push_back(label("QRLabel4", "", 56, 24));
-    b.labels.push_back(label("", "收 银 员:", 0, 44, 56));
-    b.labels.push_back(label("QRLabel5", "", 56, 44));
-    b.labels.push_back(label("", "会员姓名:", 0, 64, 56));
-    b.labels.push_back(label("QRLabel7", "", 56, 64));
-    b.rules.push_back(RuleSpec{84, true});
+    BandSpec head{.heightPx = 90};
+    head.labels = {
+        LabelSpec{.name = "QRLabel1", .align = Align::Centre, .font = {.pointSize = 12, .bold = true}},
+        caption("收银时间:", 0, 24, 56),
+        filled("QRLabel4", 56, 24),
+        caption("收 银 员:", 0, 44, 56),
+        filled("QRLabel5", 56, 44),
+        caption("会员姓名:", 0, 64, 56),
+        filled("QRLabel7", 56, 64),
+    };
+    head.rules = {RuleSpec{.yPx = 84, .dashed = true}};
 
-    l.columns = {col("消费项目", "商品名称", 84), col("数量", 34, N), col("金额", "总金额", 52, M)};
-    l.headerHeightPx = 20;
-    l.detailHeightPx = 20;
-    l.cellTextTopPx = 4;
-    l.ruled = false;
+    // Under the sums: the balance, the greeting and the club's contacts.
+    BandSpec foot;
+    foot.rules = {RuleSpec{.yPx = 2, .dashed = true}};
+    foot.labels = {
+        caption("卡内余额:", 0, 24, 56),
+        filled("QRLabel12", 56, 24),
+        caption("谢谢光临，欢迎再次惠顾！", 0, 44),
+        caption("电话:", 0, 64, 32),
+        filled("QRLabel13", 32, 64),
+        caption("地址:", 0, 84, 32),
+        filled("QRLabel17", 32, 84),
+    };
 
-    l.summary = {sum("小计:", "数量", 0), sum("", "总金额")};
-    l.summaryFramed = false;
-    l.summaryHeightPx = 100;
-    l.summaryTextTopPx = 6;
-    BandSpec& s = l.summaryExtras;
-    s.rules.push_back(RuleSpec{2, true});
-    s.labels.push_back(label("", "卡内余额:", 0, 24, 56));
-    s.labels.push_back(label("QRLabel12", "", 56, 24));
-    s.labels.push_back(label("", "谢谢光临，欢迎再次惠顾！", 0, 44));
-    s.labels.push_back(label("", "电话:", 0, 64, 32));
-    s.labels.push_back(label("QRLabel13", "", 32, 64));
-    s.labels.push_back(label("", "地址:", 0, 84, 32));
-    s.labels.push_back(label("QRLabel17", "", 32, 84));
-    return l;
+    return {.name = "TjzdreportForm",
+            .title = "结帐单",
+            .dataset = "ADODS_tmphyxf",
+            .paper = Paper::custom(58, salesReceiptLengthMm(lines)),
+            .margins = {.top = 5, .bottom = 5, .left = 8, .right = 5},
+            .standardTitle = false,
+            .titleBand = std::move(head),
+            .columns = {text("消费项目", 84, "商品名称"), number("数量", 34), money("金额", 52, "总金额")},
+            .headerHeightPx = 20,
+            .detailHeightPx = 20,
+            .cellTextTopPx = 4,
+            .ruled = false,
+            .summary = {SummaryItem{.label = "小计:", .field = "数量", .labelColumn = 0}, sum("总金额")},
+            .summaryHeightPx = 100,
+            .summaryTextTopPx = 6,
+            .summaryFramed = false,
+            .summaryExtras = std::move(foot)};
 }
 
 ReportLayout ThyczdjreportForm() {
-    ReportLayout l;
-    l.name = QStringLiteral("ThyczdjreportForm");
-    l.paper = Paper::custom(58, 80);
-    l.margins = Margins{5, 5, 8, 5};
-    l.standardTitle = false;
-    BandSpec& b = l.titleBand;
-    b.heightPx = 262;
-    b.labels.push_back(
-        label("QRLabel1", "", 0, 8, 0, FontStyle{QStringLiteral("华文中宋"), 12, true}, Align::Centre));
-    const std::pair<const char*, const char*> lines[] = {
-        {"QRLabel2", "会员卡号："}, {"QRLabel3", "会员姓名："}, {"QRLabel4", "会员类型："},
-        {"QRLabel5", "交费金额："}, {"QRLabel6", "到期日期："}, {"QRLabel7", "累计次数："},
-        {"QRLabel8", "交费时间："}, {"QRLabel9", "收 款 人："}, {"QRLabel10", "地址："},
-        {"QRLabel11", "电话："}};
-    const double topsMm[] = {10.6, 16.4, 22.2, 28.0, 33.9, 39.7, 45.5, 51.3, 58.2, 64.0};
-    for (size_t i = 0; i < std::size(lines); ++i)
-        b.labels.push_back(label(lines[i].first, lines[i].second, 0, mmToPx(topsMm[i])));
-    return l;
+    // The caller writes caption and value into each line; a recharge has its own captions.
+    BandSpec slip{.heightPx = 262};
+    slip.labels.push_back(LabelSpec{.name = "QRLabel1",
+                                    .yPx = 8,
+                                    .align = Align::Centre,
+                                    .font = {.family = "华文中宋", .pointSize = 12, .bold = true}});
+    const struct {
+        const char* name;
+        const char* caption;
+        double topMm;
+    } lines[] = {
+        {"QRLabel2", "会员卡号：", 10.6}, {"QRLabel3", "会员姓名：", 16.4}, {"QRLabel4", "会员类型：", 22.2},
+        {"QRLabel5", "交费金额：", 28.0}, {"QRLabel6", "到期日期：", 33.9}, {"QRLabel7", "累计次数：", 39.7},
+        {"QRLabel8", "交费时间：", 45.5}, {"QRLabel9", "收 款 人：", 51.3}, {"QRLabel10", "地址：", 58.2},
+        {"QRLabel11", "电话：", 64.0},
+    };
+    for (const auto& line : lines) {
+        LabelSpec l = filled(line.name, 0, mmToPx(line.topMm));
+        l.text = QString::fromUtf8(line.caption);
+        slip.labels.push_back(l);
+    }
+
+    return {.name = "ThyczdjreportForm",
+            .title = "会员交费单据",
+            .paper = Paper::custom(58, 80),
+            .margins = {.top = 5, .bottom = 5, .left = 8, .right = 5},
+            .standardTitle = false,
+            .titleBand = std::move(slip)};
 }
 
 } // namespace layouts

@@ -15,6 +15,10 @@ std::optional<int> sliderZoomPercent(int position) {
     return zoom;
 }
 
+QString pdfFileName(const ReportLayout& layout) {
+    return layout.title + QStringLiteral(".pdf");
+}
+
 PrinterSettings& printerSettings(const QString& reportName) {
     static QHash<QString, PrinterSettings> kept;
     return kept[reportName];

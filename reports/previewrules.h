@@ -39,6 +39,9 @@ struct PrinterSettings {
     std::optional<Orientation> orientation; // unset: the layout's own
 };
 
+// The file name "save as PDF" offers: the report's title ("会员充值统计.pdf").
+QString pdfFileName(const ReportLayout& layout);
+
 // The settings of a report by its name; every report starts with the defaults.
 PrinterSettings& printerSettings(const QString& reportName);
 // The layout with the kept orientation applied to its paper.

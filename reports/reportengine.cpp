@@ -2,13 +2,18 @@
 
 #include "core/errors.h"
 #include "core/money.h"
+#include "reports/pdftextlayer.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +55,10 @@ bool isWide(QChar c) {
            c.isSurrogate();
 }
 
+bool isRadicalChar(QChar c) {
+    return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF;
+}
+
 struct Sum {
     bool money = false;
     core::Money cents;
@@ -61,6 +70,7 @@ class Builder {
     Builder(const ReportLayout& l, const RowSource* rows, const Labels& labels)
         : m_l(l), m_rows(rows), m_labels(labels) {
         m_model.name = l.name;
+        m_model.title = l.title;
         m_model.paper = l.paper;
         m_bottom = l.paper.heightMm - l.margins.bottom;
         // Without frames the columns' text lines up with the band's captions.
@@ -98,6 +108,8 @@ class Builder {
         TextItem label;
         TextItem value;
         bool hasLabel = false;
+        int line = 0;
+        double startPx = 0; // where its caption, or its value, begins
     };
     struct SummaryPlan {
         double heightPx = 0;
@@ -204,10 +216,13 @@ class Builder {
     }
 
     // Places every sum under its column and its caption just left of it; a caption that
-    // would run into what is already on the line starts a further line of the band.
+    // would run into what is already on the line starts a further line of the band. A sum
+    // followed on its line by another keeps half an em clear of it (shrinking to fit if it
+    // must), so that two amounts side by side never read as one.
     SummaryPlan planSummary(int n) const {
         SummaryPlan plan;
         const FontStyle& f = m_l.font;
+        const double gapPx = emPx(f) / 2;
         double rightPx = -1e9; // what the current line holds reaches this far
         int line = 0;
         bool lineUsed = false;
@@ -245,6 +260,12 @@ class Builder {
                 p.label.text = item.label;
                 p.label.boxMm = QRectF(labelStart, top, labelEnd - labelStart, 0);
                 p.label.align = item.labelColumn >= 0 ? Align::Left : Align::Right;
+            }
+            p.line = line;
+            p.startPx = start;
+            if (!plan.items.empty() && plan.items.back().line == line) {
+                QRectF& before = plan.items.back().value.boxMm;
+                before.setRight(std::min(before.right(), start - gapPx));
             }
             plan.items.push_back(p);
             rightPx = std::max({rightPx, labelEnd, valueBoxEnd});
@@ -313,6 +334,41 @@ QStringList textRuns(const QString& text) {
     }
     if (!run.isEmpty()) runs << run;
     return runs;
+}
+
+// The characters of the model's texts that its fonts draw with the glyph of a radical:
+// what the text layer names those glyphs by.
+RadicalReadings radicalReadings(const PageModel& model) {
+    QList<FontStyle> styles;
+    QSet<QChar> drawn;
+    for (const PageItems& page : model.pages)
+        for (const TextItem& t : page.texts) {
+            if (!styles.contains(t.font)) styles << t.font;
+            for (QChar c : t.text)
+                if (isWide(c) && !c.isSurrogate()) drawn.insert(c);
+        }
+    QString radicals;
+    for (char16_t u = 0x2E80; u <= 0x2FDF; ++u)
+        radicals += QChar(u);
+    QString chars;
+    for (QChar c : drawn)
+        chars += c;
+    RadicalReadings readings;
+    for (const FontStyle& style : styles) {
+        const QRawFont font = QRawFont::fromFont(qfont(style));
+        const QList<quint32> radicalGlyphs = font.glyphIndexesForString(radicals);
+        const QList<quint32> charGlyphs = font.glyphIndexesForString(chars);
+        if (radicalGlyphs.size() != radicals.size() || charGlyphs.size() != chars.size()) continue;
+        QHash<quint32, QChar> charOfGlyph;
+        for (qsizetype i = 0; i < chars.size(); ++i)
+            if (charGlyphs[i] != 0 && (!charOfGlyph.contains(charGlyphs[i]) || isRadicalChar(charOfGlyph[charGlyphs[i]])))
+                charOfGlyph.insert(charGlyphs[i], chars[i]);
+        for (qsizetype i = 0; i < radicals.size(); ++i)
+            if (const auto c = charOfGlyph.constFind(radicalGlyphs[i]);
+                radicalGlyphs[i] != 0 && c != charOfGlyph.constEnd() && !readings.contains(radicals[i].unicode()))
+                readings.insert(radicals[i].unicode(), *c);
+    }
+    return readings;
 }
 
 QString mm1(double v) {
@@ -505,11 +561,21 @@ bool paintPages(const PageModel& model, QPagedPaintDevice& device, int fromPage,
 }
 
 void writePdf(const PageModel& model, const QString& path) {
-    QPdfWriter w(path);
-    w.setResolution(600);
-    w.setCreator(QStringLiteral("tolva"));
-    w.setTitle(model.name);
-    if (!paintPages(model, w)) throw core::Error(QStringLiteral("无法写入文件：") + path);
+    const QString cannotWrite = QStringLiteral("无法写入文件：") + path;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter w(&pdf);
+        w.setResolution(600);
+        w.setCreator(QStringLiteral("tolva"));
+        w.setTitle(model.title);
+        if (!paintPages(model, w)) throw core::Error(cannotWrite);
+    }
+    // Written whole or not at all: a failed save leaves no half file behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw core::Error(cannotWrite + QLatin1Char('\n') + file.errorString());
+    file.write(withIdeographsInTextLayer(pdf.data(), radicalReadings(model)));
+    if (!file.commit()) throw core::Error(cannotWrite + QLatin1Char('\n') + file.errorString());
 }
 
 QString describe(const ReportLayout& l) {

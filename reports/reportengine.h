@@ -49,7 +49,8 @@ struct PageItems {
 };
 
 struct PageModel {
-    QString name;
+    QString name;  // the layout's window class
+    QString title; // the report's own title, which names its documents
     Paper paper;
     std::vector<PageItems> pages;
 

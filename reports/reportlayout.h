@@ -59,11 +59,11 @@ enum class Align { Left, Centre, Right };
 // caller fills it; `text` is what prints otherwise (a fixed caption, or empty).
 // A width of 0 runs to the right edge of the band.
 struct LabelSpec {
-    QString name;
-    QString text;
+    QString name{};
+    QString text{};
     double xPx = 0, yPx = 0, widthPx = 0;
     Align align = Align::Left;
-    FontStyle font;
+    FontStyle font{};
 };
 
 // A horizontal rule across the band (the full band width unless a width is given).
@@ -75,13 +75,13 @@ struct RuleSpec {
 
 struct BandSpec {
     double heightPx = 0;
-    std::vector<LabelSpec> labels;
-    std::vector<RuleSpec> rules;
+    std::vector<LabelSpec> labels{};
+    std::vector<RuleSpec> rules{};
 };
 
 struct Column {
-    QString caption;
-    QString field;
+    QString caption{};
+    QString field{};
     double widthPx = 80;
     FieldKind kind = FieldKind::Text;
 };
@@ -89,26 +89,29 @@ struct Column {
 // One sum in the summary band: the sum of `field` under the column that shows it, with
 // its caption just left of it (or, with labelColumn set, left-aligned in that column).
 struct SummaryItem {
-    QString label;
-    QString field;
+    QString label{};
+    QString field{};
     int labelColumn = -1;
 };
 
 struct ReportLayout {
-    QString name;    // the report's window class, e.g. "TspxxreportForm"
-    QString title;   // QRLabel1 of the common title band
-    QString dataset; // the data module dataset the rows come from; empty for label reports
+    QString name{};    // the report's window class, e.g. "TspxxreportForm"
+    // The report's own title: QRLabel1 of the common title band, the name of its print
+    // job, of its saved PDF and of the file offered when it is saved. A receipt prints
+    // the club name instead and keeps its title for those names.
+    QString title{};
+    QString dataset{}; // the data module dataset the rows come from; empty for label reports
     Paper paper = Paper::a4Portrait();
-    Margins margins;
-    FontStyle font; // the report font of cells and captions
+    Margins margins{};
+    FontStyle font{}; // the report font of cells and captions
 
     // The common title band (title, and the criteria and print-time lines when the
     // report has them), or a band of the layout's own (receipts, the summary sheet).
     bool standardTitle = true;
     bool criteriaLine = false;
-    BandSpec titleBand;
+    BandSpec titleBand{};
 
-    std::vector<Column> columns;
+    std::vector<Column> columns{};
     double tableOffsetPx = 0; // the table's distance from the left margin
     double headerHeightPx = 25;
     double detailHeightPx = 25;
@@ -116,12 +119,12 @@ struct ReportLayout {
     bool ruled = true;        // every header and detail cell framed
 
     // Summary band: printed once after the last row. Without items and extras there is none.
-    std::vector<SummaryItem> summary;
+    std::vector<SummaryItem> summary{};
     double summaryHeightPx = 25;
     double summaryTextTopPx = 8;
     bool summaryFramed = true; // one frame over the whole table width
     bool summaryCells = false; // a frame per column instead
-    BandSpec summaryExtras;    // labels and rules of a receipt's summary band
+    BandSpec summaryExtras{};    // labels and rules of a receipt's summary band
 
     bool hasTable() const { return !columns.empty(); }
     bool hasSummary() const {

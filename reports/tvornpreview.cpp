@@ -5,6 +5,7 @@
 #include "reports/previewrules.h"
 #include "ui/choosers.h"
 #include "ui/formlayout.h"
+#include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -61,6 +62,7 @@ TVornPreview::TVornPreview(const ReportLayout& layout, const RowSource* rows, co
 
     m_model = layoutPages(m_layout, m_rows, m_labels);
     m_printer->setFullPage(true);
+    m_printer->setDocName(m_layout.title);
     m_printer->setPageLayout(pageLayoutOf(m_model.paper));
 
     ToolBar1 = new QToolBar(this);
@@ -256,7 +258,7 @@ bool TVornPreview::printOn(QPrinter& printer) const {
     const PrinterSettings& kept = printerSettings(m_layout.name);
     printer.setFullPage(true);
     printer.setCopyCount(kept.copies);
-    printer.setDocName(m_layout.title.isEmpty() ? m_layout.name : m_layout.title);
+    printer.setDocName(m_layout.title);
     return paintPages(m_model, printer, kept.fromPage, kept.toPage);
 }
 
@@ -269,17 +271,12 @@ void TVornPreview::ToolButton11Click() {
 }
 
 void TVornPreview::ToolButton12Click() {
-    const QString base = m_layout.title.isEmpty() ? m_layout.name : m_layout.title;
     QString path = ui::chooseSaveFile(QStringLiteral("保存为PDF文件"), QStringLiteral("PDF 文件 (*.pdf)"),
-                                      base + QStringLiteral(".pdf"));
+                                      pdfFileName(m_layout));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
-    try {
-        writePdf(m_model, path);
-    } catch (const core::Error& e) {
-        ui::error(e.message());
-    }
+    ui::runHandler([&] { writePdf(m_model, path); });
 }
 
 void TVornPreview::BitBtn1Click() {

@@ -7,6 +7,7 @@
 #include "db/filter.h"
 
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -304,4 +305,71 @@ TEST(ReportEngine, TooWideNumbersAndLabelsPrintWholeInASmallerSizeFreeTextEndsIn
     const QString slip = pdfText(b, 1).remove(QLatin1Char(' '));
     EXPECT_TRUE(slip.contains(receipt.value(QStringLiteral("QRLabel1")))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(receipt.value(QStringLiteral("QRLabel10")))) << slip.toStdString();
+}
+
+TEST(ReportEngine, ASavedPdfIsSearchedAndCopiedInTheWordsPrinted) {
+    // The CJK fonts draw 日 and the radical ⽇ with one glyph; the text layer must name
+    // the glyph by the ideograph, or a search for "金额" finds nothing.
+    const Labels labels{{QStringLiteral("QRLabel2"), QStringLiteral("统计日期：2024-05-01至2024-05-10")},
+                        {QStringLiteral("QRLabel3"), QStringLiteral("打印时间：2024-05-10 10:00:00")}};
+    TableRows rows({QStringLiteral("充值日期"), QStringLiteral("会员姓名"), QStringLiteral("充值金额"),
+                    QStringLiteral("优惠金额"), QStringLiteral("操作员"), QStringLiteral("备注")});
+    rows.add({QStringLiteral("2024-05-10 09:30:00"), QStringLiteral("王一"), 598660.0, 12950.0,
+              QStringLiteral("超级用户"), QStringLiteral("生日入会，户外")});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("充值.pdf"));
+    writePdf(layoutPages(layouts::ThyczreportForm(), &rows, labels), pdf);
+
+    const QString text = pdfText(pdf, 1);
+    for (const char* word : {"金额合计：", "充值日期", "统计日期：2024-05-01至2024-05-10", "超级用户", "王一",
+                             "生日入会，户外"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
+    for (QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
+            << "radical U+" << QString::number(c.unicode(), 16).toStdString() << " in\n" << text.toStdString();
+    // The document still opens as a whole PDF of one page.
+    EXPECT_EQ(pdfInfo(pdf).pages, 1);
+}
+
+TEST(ReportEngine, TwoSumsSideBySideKeepAVisibleGap) {
+    // Sums stand under their columns; in narrow neighbouring columns a wide amount used to
+    // run up to the next one, "598660.00 12950.00" printing as one run.
+    struct Case {
+        ReportLayout layout;
+        QStringList fields;
+        QVariantList values;
+    } cases[] = {
+        {layouts::ThyczreportForm(), {QStringLiteral("充值金额"), QStringLiteral("优惠金额")}, {598660.0, 12950.0}},
+        {layouts::TygczreportForm(), {QStringLiteral("租金"), QStringLiteral("押金")}, {1234567.89, 45678.0}},
+        {layouts::TspcgmxreportForm(), {QStringLiteral("数量"), QStringLiteral("总金额")}, {12345.5, 1234567.89}},
+        {layouts::TjzdreportForm(1), {QStringLiteral("数量"), QStringLiteral("总金额")}, {99.5, 9999.99}},
+        {layouts::ThjgwyjphreportForm(), {QStringLiteral("人数合计"), QStringLiteral("金额合计")}, {123456789.0, 1.0}},
+    };
+    QTemporaryDir dir;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.layout.name.toStdString());
+        TableRows rows(c.fields);
+        rows.add(c.values);
+        const PageModel m = layoutPages(c.layout, &rows);
+        const double gapMm = pxToMm(emPx(c.layout.font) / 2);
+        std::vector<const TextItem*> sums;
+        for (const TextItem& t : m.pages.back().texts)
+            if (t.band == BandKind::Summary && c.fields.contains(t.name) && t.text.front().isDigit())
+                sums.push_back(&t);
+        ASSERT_EQ(sums.size(), 2u);
+        EXPECT_NEAR(sums[0]->boxMm.top(), sums[1]->boxMm.top(), 1e-6); // one line
+        EXPECT_GE(sums[1]->boxMm.left() - sums[0]->boxMm.right(), gapMm - 1e-6);
+
+        // Printed, they are two words apart on the summary's line.
+        const QString pdf = dir.filePath(c.layout.name + QStringLiteral(".pdf"));
+        writePdf(m, pdf);
+        std::optional<QRectF> a, b;
+        for (const reportstest::PdfWord& w : reportstest::pdfWords(pdf, m.pageCount())) {
+            if (std::abs(w.mm.center().y() - sums[0]->boxMm.center().y()) > 1.5) continue;
+            if (w.text == sums[0]->text) a = w.mm;
+            if (w.text == sums[1]->text) b = w.mm;
+        }
+        ASSERT_TRUE(a && b) << sums[0]->text.toStdString() << " / " << sums[1]->text.toStdString();
+        EXPECT_GE(b->left() - a->right(), gapMm - 0.1);
+    }
 }

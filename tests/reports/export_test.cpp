@@ -4,6 +4,7 @@
 #include "tests/reports/pdftools.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -113,4 +114,74 @@ TEST(Export, ColumnsTakeTheKindTheTablesGiveTheirName) {
         QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>7</v>"))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("t=\"s\""))); // the card number stays a string
+}
+
+namespace {
+
+QString sheetXml(const QString& path, const char* part = "xl/worksheets/sheet1.xml") {
+    return reportstest::run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromUtf8(part)});
+}
+
+// The widths the sheet gives its columns, first to last.
+QList<double> columnWidths(const QString& sheet) {
+    QList<double> out;
+    static const QRegularExpression col(QStringLiteral("<col min=\"(\\d+)\" max=\"(\\d+)\" width=\"([\\d.]+)\""));
+    for (auto it = col.globalMatch(sheet); it.hasNext();) {
+        const auto m = it.next();
+        for (int c = m.captured(1).toInt(); c <= m.captured(2).toInt(); ++c)
+            out << m.captured(3).toDouble();
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Export, XlsxColumnsFitTheirContentTheHeaderStaysAndTheSheetPrintsAcrossOnePage) {
+    const std::vector<ExportColumn> columns = {
+        {QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), FieldKind::Text},
+        {QStringLiteral("充值说明"), QStringLiteral("充值说明"), FieldKind::Text},
+        {QStringLiteral("充值金额"), QStringLiteral("充值金额"), FieldKind::Money},
+        {QStringLiteral("充值日期"), QStringLiteral("充值日期"), FieldKind::DateTime},
+        {QStringLiteral("备注"), QStringLiteral("备注"), FieldKind::Text},
+        {QStringLiteral("数量"), QStringLiteral("数量"), FieldKind::Number},
+    };
+    TableRows rows({QStringLiteral("会员卡号"), QStringLiteral("充值说明"), QStringLiteral("充值金额"),
+                    QStringLiteral("充值日期"), QStringLiteral("备注"), QStringLiteral("数量")});
+    rows.add({QStringLiteral("A1"), QStringLiteral("交费等级：半年卡"), 123456.5, QStringLiteral("2024-05-10 18:30:05"),
+              QString(200, QChar(0x5907)), 1});
+    rows.add({QStringLiteral("62220212345678901234"), QStringLiteral("续会籍"), 5.0, QVariant(), QStringLiteral("短"), 2});
+    QTemporaryDir dir;
+    const QString wide = dir.filePath(QStringLiteral("wide.xlsx"));
+    exportRows(rows, columns, wide);
+    const QString sheet = sheetXml(wide);
+
+    const QList<double> w = columnWidths(sheet);
+    ASSERT_EQ(w.size(), 6) << sheet.toStdString();
+    // Each column at least as wide as its longest value, CJK characters counting two.
+    const struct {
+        int column;
+        double atLeast;
+    } fits[] = {{0, 20}, {1, 16}, {2, 9}, {3, 19}, {5, 4}};
+    for (const auto& f : fits)
+        EXPECT_GE(w[f.column], f.atLeast) << "column " << f.column;
+    EXPECT_LE(w[4], 60); // a long remark is capped, not 400 wide
+    EXPECT_GE(w[4], 30);
+    EXPECT_LT(w[5], 12); // a narrow column stays narrow
+
+    // The header row is frozen and printed on every page; the sheet prints one page wide,
+    // turned to landscape when it is wider than an upright page.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("state=\"frozen\""))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("ySplit=\"1\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("fitToPage=\"1\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("fitToHeight=\"0\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("paperSize=\"9\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("orientation=\"landscape\"")));
+    EXPECT_TRUE(sheetXml(wide, "xl/workbook.xml").contains(QStringLiteral("_xlnm.Print_Titles")));
+
+    // Two short columns fit an upright page.
+    const QString narrow = dir.filePath(QStringLiteral("narrow.xlsx"));
+    exportRows(rows, {columns[0], columns[5]}, narrow);
+    const QString upright = sheetXml(narrow);
+    EXPECT_TRUE(upright.contains(QStringLiteral("fitToPage=\"1\"")));
+    EXPECT_FALSE(upright.contains(QStringLiteral("orientation=\"landscape\""))) << upright.toStdString();
 }

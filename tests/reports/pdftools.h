@@ -15,17 +15,11 @@ inline QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The text of one page (1-based) laid out as printed. The CJK fonts share one glyph
-// between an ideograph and its Kangxi radical (日 and ⽇), and the PDF names the glyph
-// by the radical: read those back as the ideographs.
+// The text of one page (1-based) laid out as printed, as a reader copies or searches it.
 inline QString pdfText(const QString& file, int page) {
-    QString text = run(QStringLiteral("pdftotext"),
-                       {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                        QStringLiteral("-l"), QString::number(page), file, QStringLiteral("-")});
-    for (QChar& c : text)
-        if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
-            c = QString(c).normalized(QString::NormalizationForm_KC).front();
-    return text;
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), file, QStringLiteral("-")});
 }
 
 // The words of one page (1-based) with their boxes in millimetres from the top left of
@@ -53,6 +47,7 @@ inline QList<PdfWord> pdfWords(const QString& file, int page) {
 }
 
 struct PdfInfo {
+    QString title;
     int pages = 0;
     double widthMm = 0, heightMm = 0;
 };
@@ -62,6 +57,10 @@ inline PdfInfo pdfInfo(const QString& file) {
     const QString out = run(QStringLiteral("pdfinfo"), {file});
     const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
     if (pages.hasMatch()) info.pages = pages.captured(1).toInt();
+    const auto title =
+        QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+            .match(out);
+    if (title.hasMatch()) info.title = title.captured(1).trimmed();
     const auto size =
         QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
     if (size.hasMatch()) {

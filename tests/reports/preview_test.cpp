@@ -198,3 +198,44 @@ TEST_F(Preview, SavesTheReportAsPdf) {
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
 }
+
+TEST_F(Preview, PrintJobsAndSavedFilesCarryTheReportsTitle) {
+    for (const QString& name : reportNames()) {
+        const ReportLayout l = reportLayout(name);
+        EXPECT_FALSE(l.title.isEmpty()) << name.toStdString();
+        EXPECT_FALSE(l.title.contains(QStringLiteral("Form"))) << name.toStdString();
+    }
+
+    TableRows basket({QStringLiteral("商品名称"), QStringLiteral("数量"), QStringLiteral("总金额")});
+    basket.add({QStringLiteral("矿泉水"), 2, 5.0});
+    const struct {
+        ReportLayout layout;
+        const char* title;
+    } cases[] = {
+        {layouts::ThyczdjreportForm(), "会员交费单据"},
+        {layouts::TjzdreportForm(1), "结帐单"},
+        {layouts::ThyczreportForm(), "会员充值统计"},
+    };
+    for (const auto& c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        SCOPED_TRACE(c.title);
+        TVornPreview w(c.layout, &basket, {});
+        EXPECT_EQ(pdfFileName(w.layout()), title + QStringLiteral(".pdf"));
+
+        // Saved as PDF: the document's title.
+        const QString saved = dir.filePath(c.layout.name + QStringLiteral(".pdf"));
+        choosers.answer(saved);
+        w.ToolButton12Click();
+        EXPECT_EQ(reportstest::pdfInfo(saved).title, title);
+
+        // Printed: the job's name, which a PDF printer keeps as the title.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString printed = dir.filePath(c.layout.name + QStringLiteral("-job.pdf"));
+        printer.setOutputFileName(printed);
+        ASSERT_TRUE(w.printOn(printer));
+        EXPECT_EQ(printer.docName(), title);
+        EXPECT_EQ(reportstest::pdfInfo(printed).title, title);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+}
