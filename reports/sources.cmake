@@ -3,6 +3,7 @@
 set(RULES
   export
   layouts
+  pdftextlayer
   previewrules
   reportengine
   reportlayout

@@ -7,6 +7,7 @@ set(WINDOWS
   engine_test.cpp
   export_test.cpp
   layouts_test.cpp
+  pdftextlayer_test.cpp
   preview_test.cpp
   render_review_test.cpp
 )
