@@ -172,6 +172,21 @@ bool Dataset::hasPendingUpdates() const {
     return false;
 }
 
+std::vector<Dataset::Change> Dataset::pendingChanges() const {
+    std::vector<Change> out;
+    for (const Row& r : m_rows) {
+        if (r.original.empty()) continue;
+        Change ch;
+        for (size_t c = 0; c < r.values.size(); ++c) {
+            const QString name = m_columns[static_cast<int>(c)];
+            ch.row.insert(name, r.values[c]);
+            if (r.values[c] != r.original[c]) ch.columns.insert(name, {r.original[c], r.values[c]});
+        }
+        if (!ch.columns.isEmpty()) out.push_back(std::move(ch));
+    }
+    return out;
+}
+
 void Dataset::applyUpdates() {
     for (Row& r : m_rows) {
         if (r.original.empty()) continue;

@@ -75,6 +75,13 @@ public:
     void setBatchMode(bool on) { m_batch = on; }
     bool batchMode() const { return m_batch; }
     bool hasPendingUpdates() const;
+    // The rows changed and not yet written, each as a map of the changed columns to their
+    // values as read and as they will be written.
+    struct Change {
+        QVariantMap row;                            // every column of the row, as changed
+        QMap<QString, QPair<QVariant, QVariant>> columns; // before, after
+    };
+    std::vector<Change> pendingChanges() const;
     void applyUpdates();
     void cancelUpdates();
 

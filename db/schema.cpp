@@ -103,10 +103,23 @@ INSERT INTO [职务] ([职务名称]) VALUES ('私人教练');
 INSERT INTO [职务] ([职务名称]) VALUES ('会籍顾问');
 )SQL";
 
+const char* const kLogIndexes = R"SQL(
+CREATE INDEX [ix_操作日志_时间] ON [操作日志]([时间]);
+CREATE INDEX [ix_操作日志_卡号时间] ON [操作日志]([会员卡号],[时间]);
+)SQL";
+
+const Table& tableNamed(const char* name);
+
+// Version 2: the log of who did what.
+void addActionLog(Connection& c) {
+    c.exec(createSql(tableNamed("操作日志"), false));
+    c.exec(QString::fromUtf8(kLogIndexes));
+}
+
 // Numbered migrations: migrations[i] moves a file from version i+1 to i+2.
 using MigrationStep = void (*)(Connection&);
 const std::vector<MigrationStep>& migrations() {
-    static const std::vector<MigrationStep> steps = {};
+    static const std::vector<MigrationStep> steps = {addActionLog};
     return steps;
 }
 
@@ -214,6 +227,10 @@ const std::vector<Table>& tables() {
          {{"编号", A}, {"姓名", T}, {"职务", T}, {"联系电话", T}, {"联系地址", T}, {"状态", T}, {"备注", T}},
          false},
         {"职务", {{"编号", A}, {"职务名称", T}}, false},
+        // who did what: one row per writing action, written inside the action's transaction
+        {"操作日志",
+         {{"编号", A}, {"时间", D}, {"操作员", T}, {"功能", T}, {"会员卡号", T}, {"摘要", T}, {"金额", M}, {"小票", T}},
+         false},
         {"事件提醒",
          {{"编号", A}, {"会员卡号", T}, {"会员姓名", T}, {"会员类型", T}, {"提醒类型", I}, {"提醒时间", T},
           {"提醒内容", T}},
@@ -255,6 +272,14 @@ QString tempScratchTablesSql() {
     return sql;
 }
 
+namespace {
+const Table& tableNamed(const char* name) {
+    for (const Table& t : tables())
+        if (qstrcmp(t.name, name) == 0) return t;
+    throw core::Error(QStringLiteral("没有表") + QString::fromUtf8(name));
+}
+} // namespace
+
 int userVersion(Connection& c) { return scalar(c, QStringLiteral("PRAGMA user_version")).toInt(); }
 
 void create(Connection& c) {
@@ -263,6 +288,7 @@ void create(Connection& c) {
     for (const Table& t : tables()) sql += createSql(t, false);
     c.exec(sql);
     c.exec(QString::fromUtf8(kIndexes));
+    c.exec(QString::fromUtf8(kLogIndexes));
     c.exec(QString::fromUtf8(kSeedRows));
     for (const Function& f : functions())
         execute(c, QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),

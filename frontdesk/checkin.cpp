@@ -6,6 +6,7 @@
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/recordtabs.h"
+#include "ops/actionlog.h"
 
 namespace frontdesk {
 namespace {
@@ -96,7 +97,8 @@ VisitResult recordVisit(db::DataModule& dm, const DeskMember& m, const Admission
         v.opened = core::parseDate(st.value(2).toString());
         v.expires = core::parseDate(st.value(3).toString());
     }
-    if (!v.opened.isValid()) {
+    const bool firstUse = !v.opened.isValid();
+    if (firstUse) {
         // First use: the card is opened today and runs for the type's valid days.
         dm.run(kOpen, {{QStringLiteral("kkrq"), today}, {QStringLiteral("hykh"), card}});
         v.opened = today;
@@ -116,6 +118,11 @@ VisitResult recordVisit(db::DataModule& dm, const DeskMember& m, const Admission
         v.remaining -= 1;
         dm.run(kRemaining, {{QStringLiteral("yxcs"), v.remaining}, {QStringLiteral("hykh"), card}});
     }
+    ops::logAction(dm, {QStringLiteral("健身登记"), m.card,
+                        QStringLiteral("健身登记，累计刷卡 %1次").arg(v.visits) +
+                            (a.counted ? QStringLiteral("，剩余 %1次").arg(v.remaining) : QString()) +
+                            (firstUse ? QStringLiteral("，首次登记开卡") : QString()),
+                        {}, {}, operatorName, now});
     rebuildVisits(dm, m.card);
     tx.commit();
     return v;

@@ -5,6 +5,7 @@
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/duereminders.h"
+#include "ops/actionlog.h"
 #include "settings/cardtypes.h"
 
 namespace frontdesk {
@@ -26,6 +27,7 @@ const QString kCounters = QStringLiteral("select [刷卡次数],[有效次数] f
 const QString kRestore =
     QStringLiteral("update [会员信息] set [刷卡次数]=:skcs,[有效次数]=:yxcs where [会员卡号]=:hykh");
 const QString kDeleteVisit = QStringLiteral("delete from [会员登记] where [编号]=:bh");
+const QString kVisitTime = QStringLiteral("select [登记时间] from [会员登记] where [编号]=:bh");
 
 } // namespace
 
@@ -86,7 +88,9 @@ VisitTakenBack takeBackVisit(db::DataModule& dm, const QString& card, const QStr
     if (r.counted) r.remaining += 1;
     dm.run(kRestore, {{QStringLiteral("skcs"), r.visits}, {QStringLiteral("yxcs"), r.remaining},
                       {QStringLiteral("hykh"), card}});
+    const QString when = db::scalar(dm.mainADOC, kVisitTime, {{QStringLiteral("bh"), visitId}}).toString();
     dm.run(kDeleteVisit, {{QStringLiteral("bh"), visitId}});
+    ops::logAction(dm, {QStringLiteral("删除登记"), card, QStringLiteral("删除登记 ") + when, {}, {}, {}, {}});
     rebuildVisits(dm, card);
     tx.commit();
     return r;

@@ -4,6 +4,7 @@
 #include "db/datamodule.h"
 #include "db/statement.h"
 #include "members/paymentjournal.h"
+#include "ops/actionlog.h"
 
 namespace members {
 namespace {
@@ -30,6 +31,10 @@ const QString kUpdateMember = QStringLiteral(
     "update [会员信息] set [会员姓名]=:hyxm,[移动电话]=:yddh,[固定电话]=:gddh,[加入时间]=:jrsj,[会员生日]=:hysr,"
     "[性别]=:xb,[健身教练]=:jsjl,[会籍顾问]=:hjgw,[健身需求]=:jsxq,[备注说明]=:bzsm,[会员照片]=:hyzp "
     "where [会员卡号]=:hykh");
+// The personal columns a modification may change, with the stored text of each, for the log.
+const QString kPersonal = QStringLiteral(
+    "select [会员姓名],[移动电话],[固定电话],[加入时间],[会员生日],[性别],[健身教练],[会籍顾问],[健身需求],"
+    "[备注说明],[会员照片] from [会员信息] where [会员卡号]=:hykh");
 const QString kUpdatePassword = QStringLiteral("update [会员信息] set [会员密码]=:hymm where [会员卡号]=:hykh");
 
 // A box's number; an empty box is 0, and so is one too long to be a day or month
@@ -168,15 +173,42 @@ void addMember(db::DataModule& dm, const MemberEntry& e, const QString& operator
             dm.run(kSetPoints, {{QStringLiteral("hyjf"), old + static_cast<double>(earned)},
                                 {QStringLiteral("hykh"), e.introducerCard}});
     }
+    QString summary = QStringLiteral("添加会员 %1，会员类型 %2，售价 %3").arg(name, e.type, e.price.text());
+    if (!e.locker.trimmed().isEmpty()) summary += QStringLiteral("，衣柜 ") + e.locker.trimmed();
+    ops::logAction(dm, {QStringLiteral("添加会员"), card, summary, e.price, {}, operatorName, now});
     tx.commit();
 }
 
+namespace {
+QStringList personalColumns(db::DataModule& dm, const QString& card) {
+    db::Statement st(dm.mainADOC, kPersonal);
+    st.bind(QStringLiteral("hykh"), card);
+    QStringList out;
+    if (st.next())
+        for (int i = 0; i < 11; ++i) out << st.value(i).toString();
+    return out;
+}
+} // namespace
+
 void modifyMember(db::DataModule& dm, const MemberEntry& e) {
+    static const char* const kNames[11] = {"会员姓名", "移动电话", "固定电话", "加入时间", "会员生日", "性别",
+                                           "健身教练", "会籍顾问", "健身需求", "备注说明", "会员照片"};
+    const QString card = e.card.trimmed();
     db::Transaction tx(dm.mainADOC);
+    const QStringList before = personalColumns(dm, card);
     dm.run(kUpdateMember, personalParams(e));
-    if (!e.password.trimmed().isEmpty())
-        dm.run(kUpdatePassword,
-               {{QStringLiteral("hymm"), storedPassword(e.password)}, {QStringLiteral("hykh"), e.card.trimmed()}});
+    const bool newPassword = !e.password.trimmed().isEmpty();
+    if (newPassword)
+        dm.run(kUpdatePassword, {{QStringLiteral("hymm"), storedPassword(e.password)}, {QStringLiteral("hykh"), card}});
+    const QStringList after = personalColumns(dm, card);
+    QStringList changes;
+    for (int i = 0; i < after.size() && i < before.size(); ++i)
+        if (before[i] != after[i]) changes << ops::changed(QString::fromUtf8(kNames[i]), before[i], after[i]);
+    if (newPassword) changes << QStringLiteral("会员密码已更改");
+    ops::logAction(dm, {QStringLiteral("修改会员"), card,
+                        changes.isEmpty() ? QStringLiteral("修改会员资料，无变化")
+                                          : QStringLiteral("修改会员资料：") + changes.join(QStringLiteral("；")),
+                        {}, {}, {}, {}});
     tx.commit();
 }
 

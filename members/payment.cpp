@@ -6,6 +6,7 @@
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
 #include "members/paymentjournal.h"
+#include "ops/actionlog.h"
 #include "settings/cardtypes.h"
 
 namespace members {
@@ -117,6 +118,7 @@ CardPaymentDone saveCardPayment(db::DataModule& dm, const CardPayment& p, const 
     journal(dm, p.member, p.fee, core::Money(), kCardPrefix + p.typeName, operatorName, p.remark, now);
     const std::optional<settings::CardType> type = settings::findCardType(dm, p.typeName);
     if (!type) throw core::Error(QStringLiteral("会员类型不存在！"));
+    const std::optional<PaymentMember> before = readMember(dm, p.member.cardNo);
     CardPaymentDone done;
     done.typeName = type->name;
     done.visits = type->visits;
@@ -128,17 +130,52 @@ CardPaymentDone saveCardPayment(db::DataModule& dm, const CardPayment& p, const 
                                       {QStringLiteral("hykh"), p.member.cardNo}}));
     if (done.proposal.newExpiry)
         dm.run(kSetExpiry, {{QStringLiteral("dqrq"), *done.proposal.newExpiry}, {QStringLiteral("hykh"), p.member.cardNo}});
+    done.receipt = cardReceiptLabels(readClubInfo(dm), p, done, operatorName, now);
+    QStringList summary{kCardPrefix + type->name};
+    if (before && before->type != type->name) summary << ops::changed(QStringLiteral("会员类型"), before->type, type->name);
+    if (before && done.proposal.newExpiry && before->expiry != *done.proposal.newExpiry)
+        summary << ops::changed(QStringLiteral("到期日期"), core::dateText(before->expiry),
+                                core::dateText(*done.proposal.newExpiry));
+    if (before && before->remaining != type->visits)
+        summary << ops::changed(QStringLiteral("剩余次数"), QString::number(before->remaining),
+                                QString::number(type->visits));
+    ops::logAction(dm, {QStringLiteral("增加交费"), p.member.cardNo, summary.join(QStringLiteral("；")), p.fee,
+                        receiptLogText(done.receipt), operatorName, now});
     tx.commit();
     return done;
 }
 
-core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& operatorName, const QDateTime& now) {
+core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& operatorName, const QDateTime& now,
+                         reports::Labels* receipt) {
     const core::Money balance = balanceAfter(r);
     db::Transaction tx(dm.mainADOC);
     journal(dm, r.member, r.amount, r.bonus, kRechargeText, operatorName, r.remark, now);
     requireChanged(dm.run(kSetBalance, {{QStringLiteral("knye"), money(balance)}, {QStringLiteral("hykh"), r.member.cardNo}}));
+    const reports::Labels lines = rechargeReceiptLabels(readClubInfo(dm), r, balance, operatorName, now);
+    ops::logAction(dm, {QStringLiteral("储值卡充值"), r.member.cardNo,
+                        QStringLiteral("充值 %1，优惠 %2；").arg(r.amount.text(), r.bonus.text()) +
+                            ops::changed(QStringLiteral("卡内余额"), r.member.balance.text(), balance.text()),
+                        r.amount + r.bonus, receiptLogText(lines), operatorName, now});
     tx.commit();
+    if (receipt) *receipt = lines;
     return balance;
+}
+
+QString receiptLogText(const reports::Labels& labels) {
+    QStringList names = labels.keys();
+    std::sort(names.begin(), names.end());
+    QStringList lines;
+    for (const QString& n : names) lines << n + QLatin1Char('=') + QString(labels.value(n)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return ops::receiptText(lines);
+}
+
+reports::Labels receiptFromLog(const QString& text) {
+    reports::Labels labels;
+    for (const QString& line : ops::receiptLines(text)) {
+        const int eq = static_cast<int>(line.indexOf(QLatin1Char('=')));
+        if (eq > 0) labels.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return labels;
 }
 
 ClubInfo readClubInfo(db::DataModule& dm) {

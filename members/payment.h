@@ -91,6 +91,7 @@ struct CardPaymentDone {
     QString typeName;
     int visits = 0;     // the type's 有效次数: the new remaining count
     CardProposal proposal; // as written (the expiry text prints on the receipt)
+    reports::Labels receipt; // the receipt's lines, as the log keeps them
 };
 
 // Journals the payment ("交费等级：" + type), gives the member the chosen type's name,
@@ -115,7 +116,13 @@ inline core::Money balanceAfter(const Recharge& r) { return r.amount + r.bonus +
 // Journals the recharge ("会员交费", amount and bonus) and sets the member's 卡内余额 to
 // balanceAfter(); returns that balance. One transaction; throws core::Error (nothing
 // written) when the member does not exist or the engine fails.
-core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& operatorName, const QDateTime& now);
+// The receipt's lines go to `receipt` when given.
+core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& operatorName, const QDateTime& now,
+                         reports::Labels* receipt = nullptr);
+
+// The receipt's lines as the log keeps them, and back.
+QString receiptLogText(const reports::Labels& labels);
+reports::Labels receiptFromLog(const QString& text);
 
 // The club's name, address and telephone from the first row of 用户信息.
 struct ClubInfo {

@@ -379,9 +379,7 @@ void ThyjfForm::saveCard(reports::Labels* receipt) {
     p.remark = Edit2->text().trimmed();
     const QString op = core::session().operatorName;
     const QDateTime now = core::now();
-    const members::ClubInfo club = members::readClubInfo(m_dm);
-    const members::CardPaymentDone done = members::saveCardPayment(m_dm, p, op, now);
-    *receipt = members::cardReceiptLabels(club, p, done, op, now);
+    *receipt = members::saveCardPayment(m_dm, p, op, now).receipt;
 }
 
 void ThyjfForm::saveRecharge(reports::Labels* receipt) {
@@ -392,9 +390,7 @@ void ThyjfForm::saveRecharge(reports::Labels* receipt) {
     r.remark = Edit3->text().trimmed();
     const QString op = core::session().operatorName;
     const QDateTime now = core::now();
-    const members::ClubInfo club = members::readClubInfo(m_dm);
-    const core::Money balance = members::saveRecharge(m_dm, r, op, now);
-    *receipt = members::rechargeReceiptLabels(club, r, balance, op, now);
+    members::saveRecharge(m_dm, r, op, now, receipt);
 }
 
 void ThyjfForm::BitBtn1Click() {

@@ -24,4 +24,7 @@ void addOperator(db::DataModule& dm, const QString& name, const QString& passwor
 // One transaction: the operator's rights rows and the operator's row.
 void deleteOperator(db::DataModule& dm, const QString& name);
 
+// Writes the rights ticked in the rights list and not yet written, in one transaction.
+void writeRights(db::DataModule& dm, db::Dataset& rights);
+
 } // namespace ops

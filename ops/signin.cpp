@@ -2,6 +2,7 @@
 
 #include "core/password.h"
 #include "db/datamodule.h"
+#include "ops/actionlog.h"
 
 namespace ops {
 
@@ -28,6 +29,7 @@ PasswordChange changePassword(db::DataModule& dm, const QString& operatorName, c
     db::Transaction tx(dm.mainADOC);
     dm.run(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
            {{QStringLiteral("czmm"), core::hashPassword(fresh)}, {QStringLiteral("czry"), operatorName}});
+    logAction(dm, {QStringLiteral("更改密码"), {}, QStringLiteral("更改了操作员 %1 的密码").arg(operatorName), {}, {}, operatorName, {}});
     tx.commit();
     return PasswordChange::Ok;
 }

@@ -1,6 +1,7 @@
 # The files of ops/, one unit a line (each name stands for its .h and .cpp).
 # RULES: no widgets, in tolva_rules. WINDOWS: widgets, in tolva_gui.
 set(RULES
+  actionlog
   operators
   signin
 )

@@ -70,11 +70,7 @@ void TczszForm::loadPermissions() {
 }
 
 void TczszForm::writePending() {
-    db::Dataset& rights = m_dm.ADOQ_czqx;
-    if (!rights.isOpen() || !rights.hasPendingUpdates()) return;
-    db::Transaction tx(m_dm.mainADOC);
-    rights.applyUpdates();
-    tx.commit();
+    ops::writeRights(m_dm, m_dm.ADOQ_czqx);
 }
 
 void TczszForm::DBGrid1CellClick() {

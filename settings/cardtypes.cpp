@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "ops/actionlog.h"
 
 namespace settings {
 namespace {
@@ -180,12 +181,32 @@ CardTypeProblem saveCardType(db::DataModule& dm, const CardTypeEntry& e, bool ad
                        {QStringLiteral("sj1"), t.time1},
                        {QStringLiteral("sj2"), t.time2},
                        {QStringLiteral("sj3"), t.time3}};
+    QString summary;
     if (adding) {
         dm.run(kInsert, params);
+        summary = QStringLiteral("增加会员类型 %1（%2），售价 %3").arg(t.name, t.code, t.price.text());
     } else {
+        const std::optional<CardType> old = findCardType(dm, t.name);
         params.insert(QStringLiteral("bh"), id);
         dm.run(kUpdate, params);
+        QStringList changes;
+        if (old) {
+            const auto slot = [](const CardType& c) {
+                return c.hasSlot ? slotText(true, c.slotKind, c.time1, c.time2, c.time3) : QStringLiteral("不限时段");
+            };
+            if (old->visits != t.visits)
+                changes << ops::changed(QStringLiteral("有效次数"), QString::number(old->visits), QString::number(t.visits));
+            if (old->days != t.days)
+                changes << ops::changed(QStringLiteral("有效天数"), QString::number(old->days), QString::number(t.days));
+            if (old->price != t.price) changes << ops::changed(QStringLiteral("售价"), old->price.text(), t.price.text());
+            if (old->discount != t.discount)
+                changes << ops::changed(QStringLiteral("折扣率"), QString::number(old->discount), QString::number(t.discount));
+            if (slot(*old) != slot(t)) changes << ops::changed(QStringLiteral("有效时段"), slot(*old), slot(t));
+        }
+        summary = QStringLiteral("修改会员类型 ") + t.name +
+                  (changes.isEmpty() ? QStringLiteral("，无变化") : QStringLiteral("：") + changes.join(QStringLiteral("；")));
     }
+    ops::logAction(dm, {QStringLiteral("会员类型设置"), {}, summary, {}, {}, {}, {}});
     tx.commit();
     return CardTypeProblem::None;
 }
@@ -198,6 +219,7 @@ bool deleteCardType(db::DataModule& dm, long long id, const QString& name) {
     db::Transaction tx(dm.mainADOC);
     if (cardTypeInUse(dm, name)) return false;
     dm.run(kDelete, {{QStringLiteral("bh"), id}});
+    ops::logAction(dm, {QStringLiteral("会员类型设置"), {}, QStringLiteral("删除会员类型 ") + name, {}, {}, {}, {}});
     tx.commit();
     return true;
 }

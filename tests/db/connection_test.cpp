@@ -93,3 +93,21 @@ TEST(Connection, RefusesAFileOfANewerSchema) {
     }
     EXPECT_TRUE(openError(folder.databaseFile(), QStringLiteral("vq53nd28ksop")).contains(QStringLiteral("新")));
 }
+
+// A file of the first version gains the action log when it is opened, with its rows kept
+// and a copy of the old file beside it.
+TEST(Connection, MovesAFirstVersionFileForward) {
+    ProgramFolder folder;
+    {
+        db::Connection c;
+        c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        c.exec(QStringLiteral("drop table [操作日志]; insert into [职务] ([职务名称]) values('前台'); "
+                              "PRAGMA user_version = 1;"));
+    }
+    db::Connection c;
+    c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+    EXPECT_EQ(db::schema::userVersion(c), db::schema::kVersion);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from [操作日志]")).toInt(), 0);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from [职务] where [职务名称]='前台'")).toInt(), 1);
+    EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v1.bak")));
+}

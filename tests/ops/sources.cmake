@@ -2,6 +2,7 @@
 # RULES: test_ops, links tolva_rules only (fixture RulesTest, tests/support/rulesfixture.h).
 # WINDOWS: test_ops_windows, links the GUI library (fixtures DataTest, ProgramTest).
 set(RULES
+  actionlog_test.cpp
 )
 set(WINDOWS
   operators_test.cpp
