@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "ops/actionlog.h"
 
 namespace goods {
 namespace {
@@ -16,6 +17,7 @@ const QString kRename = QStringLiteral("update [商品类别] set [类别名称]
 const QString kRenameGoods = QStringLiteral("update [商品信息] set [商品类别]=:lbmc where [父结点]=:bh");
 const QString kChild = QStringLiteral("select [编号] from [商品类别] where [父结点]=:bh");
 const QString kGoodsIn = QStringLiteral("select [商品名称] from [商品信息] where [父结点]=:fjd");
+const QString kCategoryName = QStringLiteral("select [类别名称] from [商品类别] where [编号]=:bh");
 const QString kDelete = QStringLiteral("delete from [商品类别] where [编号]=:bh");
 
 bool any(db::DataModule& dm, const QString& sql, const QString& param, long long value) {
@@ -91,6 +93,7 @@ long long addCategory(db::DataModule& dm, const QString& name, long long parentI
     }
     dm.run(kInsert, {{QStringLiteral("lbmc"), n}, {QStringLiteral("fjd"), parentId}});
     const long long id = db::scalar(dm.mainADOC, kNewNumber).toLongLong();
+    ops::logAction(dm, {QStringLiteral("商品基本信息"), {}, QStringLiteral("增加商品类别 ") + n, {}, {}, {}, {}});
     tx.commit();
     return id;
 }
@@ -101,8 +104,10 @@ CategoryProblem renameCategory(db::DataModule& dm, long long id, const QString& 
     if (id == 0) return CategoryProblem::RootFixed;
     db::Transaction tx(dm.mainADOC);
     const QVariantMap params{{QStringLiteral("lbmc"), n}, {QStringLiteral("bh"), id}};
+    const QString old = db::scalar(dm.mainADOC, kCategoryName, {{QStringLiteral("bh"), id}}).toString();
     if (dm.run(kRename, params) == 0) return CategoryProblem::Gone;
     dm.run(kRenameGoods, params);
+    ops::logAction(dm, {QStringLiteral("商品基本信息"), {}, ops::changed(QStringLiteral("商品类别"), old, n), {}, {}, {}, {}});
     tx.commit();
     return CategoryProblem::None;
 }
@@ -112,7 +117,9 @@ CategoryProblem deleteCategory(db::DataModule& dm, long long id) {
     db::Transaction tx(dm.mainADOC);
     if (any(dm, kChild, QStringLiteral("bh"), id)) return CategoryProblem::HasChildren;
     if (any(dm, kGoodsIn, QStringLiteral("fjd"), id)) return CategoryProblem::HasGoods;
+    const QString old = db::scalar(dm.mainADOC, kCategoryName, {{QStringLiteral("bh"), id}}).toString();
     if (dm.run(kDelete, {{QStringLiteral("bh"), id}}) == 0) return CategoryProblem::Gone;
+    ops::logAction(dm, {QStringLiteral("商品基本信息"), {}, QStringLiteral("删除商品类别 ") + old, {}, {}, {}, {}});
     tx.commit();
     return CategoryProblem::None;
 }

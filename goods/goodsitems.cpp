@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "ops/actionlog.h"
 
 namespace goods {
 namespace {
@@ -123,8 +124,26 @@ GoodsProblem saveGoods(db::DataModule& dm, const GoodsEntry& e, bool adding, lon
         if (isSystemItem(st.value(1).toString())) throw core::Error(systemItemText(false));
         params.insert(QStringLiteral("spbh"), st.value(0).toString());
         params.insert(QStringLiteral("bh"), id);
+        GoodsEntry before;
+        readGoods(dm, id, &before);
         dm.run(kUpdate, params);
+        QStringList changes;
+        if (before.name != e.name.trimmed()) changes << ops::changed(QStringLiteral("商品名称"), before.name, e.name.trimmed());
+        if (before.cost != e.cost) changes << ops::changed(QStringLiteral("预设进价"), before.cost.text(), e.cost.text());
+        if (before.price != e.price) changes << ops::changed(QStringLiteral("预售单价"), before.price.text(), e.price.text());
+        if (before.category != e.category.trimmed())
+            changes << ops::changed(QStringLiteral("商品类别"), before.category, e.category.trimmed());
+        ops::logAction(dm, {QStringLiteral("商品基本信息"), {},
+                            QStringLiteral("修改商品 ") + st.value(0).toString() +
+                                (changes.isEmpty() ? QString() : QStringLiteral("：") + changes.join(QStringLiteral("；"))),
+                            {}, {}, operatorName, {}});
+        tx.commit();
+        return GoodsProblem::None;
     }
+    ops::logAction(dm, {QStringLiteral("商品基本信息"), {},
+                        QStringLiteral("增加商品 %1 %2，进价 %3，售价 %4，库存 %5")
+                            .arg(e.code.trimmed(), e.name.trimmed(), e.cost.text(), e.price.text(), QString::number(stock)),
+                        {}, {}, operatorName, {}});
     tx.commit();
     return GoodsProblem::None;
 }
@@ -155,8 +174,10 @@ bool readGoods(db::DataModule& dm, long long id, GoodsEntry* out) {
 
 bool deleteGoods(db::DataModule& dm, long long id) {
     db::Transaction tx(dm.mainADOC);
-    if (isSystemItem(db::scalar(dm.mainADOC, kName, {{QStringLiteral("bh"), id}}).toString())) return false;
+    const QString name = db::scalar(dm.mainADOC, kName, {{QStringLiteral("bh"), id}}).toString();
+    if (isSystemItem(name)) return false;
     dm.run(kDelete, {{QStringLiteral("bh"), id}});
+    ops::logAction(dm, {QStringLiteral("商品基本信息"), {}, QStringLiteral("删除商品 ") + name, {}, {}, {}, {}});
     tx.commit();
     return true;
 }

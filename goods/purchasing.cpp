@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "ops/actionlog.h"
 #include "goods/goodsitems.h"
 
 namespace goods {
@@ -122,6 +123,16 @@ int confirmLines(db::DataModule& dm, Direction d, const QString& operatorName, c
                            {QStringLiteral("czy"), operatorName}});
         dm.run(kMoveStock, {{QStringLiteral("sl"), sign * l.quantity}, {QStringLiteral("spbh"), l.code}});
     }
+    core::Money total;
+    QStringList names;
+    for (const Line& l : lines) {
+        total += l.total;
+        names << l.name + QLatin1Char('x') + QString::number(l.quantity, 'g', 15);
+    }
+    if (!lines.empty())
+        ops::logAction(dm, {d == Direction::Purchase ? QStringLiteral("商品进货") : QStringLiteral("商品退货"), {},
+                            movementKind(d) + QStringLiteral(" %1 种：").arg(lines.size()) + names.join(QStringLiteral("，")),
+                            total, {}, operatorName, {}});
     tx.commit();
     return static_cast<int>(lines.size());
 }
