@@ -19,6 +19,16 @@ class TphotoForm;
 class ThydjForm;
 class ThyczForm;
 class ThyjfForm;
+class ThyqjForm;
+class TsjglForm;
+class TyuangszForm;
+class ThyqjlrForm;
+class TgmsjForm;
+class TyglrForm;
+class TzwlrForm;
+class TsjxfForm;
+class TxzjlForm;
+class ThyxjForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -42,7 +52,18 @@ struct Windows {
     ThydjForm* hydjForm;
     ThyczForm* hyczForm;
     ThyjfForm* hyjfForm;
+    ThyqjForm* hyqjForm;
+    TsjglForm* sjglForm;
+    TyuangszForm* yuangszForm;
+    ThyqjlrForm* hyqjlrForm;
+    TgmsjForm* gmsjForm;
+    TyglrForm* yglrForm;
+    TzwlrForm* zwlrForm;
+    TsjxfForm* sjxfForm;
+    TxzjlForm* xzjlForm;
+    ThyxjForm* hyxjForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
+    void wireLeaveAndTraining(TtolvaDMForm& dm);
 };
