@@ -23,6 +23,18 @@
 #include "members/thyxxlrform.h"
 #include "members/tphotoform.h"
 #include "members/txzjsrform.h"
+#include "members/leave.h"
+#include "members/thyqjform.h"
+#include "members/thyqjlrform.h"
+#include "members/thyxjform.h"
+#include "settings/tyglrform.h"
+#include "settings/tyuangszform.h"
+#include "settings/tzwlrform.h"
+#include "training/lessons.h"
+#include "training/tgmsjform.h"
+#include "training/tsjglform.h"
+#include "training/tsjxfform.h"
+#include "training/txzjlform.h"
 #include "ops/tchangemmform.h"
 #include "ops/tczszform.h"
 #include "ops/tgzrysingleform.h"
@@ -31,6 +43,7 @@
 #include "settings/thydjszform.h"
 #include "settings/tklxszform.h"
 #include "ui/modal.h"
+#include "ui/prompts.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,7 +63,10 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     spthForm = new TspthForm(dm);
     jhcxForm = new TjhcxForm(dm);
     xfcxForm = new TxfcxForm(dm);
+    hyqjForm = new ThyqjForm(dm);
+    sjglForm = new TsjglForm(dm);
     hydjszForm = new ThydjszForm(dm);
+    yuangszForm = new TyuangszForm(dm);
     bqxxForm = new TbqxxForm();
     rjjsForm = new TrjjsForm();
     hyxxlrForm = new ThyxxlrForm(dm);
@@ -59,20 +75,37 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     kcxxqkForm = new TkcxxqkForm(dm);
     jhsplrForm = new TjhsplrForm(dm);
     thsplrForm = new TthsplrForm(dm);
+    hyqjlrForm = new ThyqjlrForm(dm);
+    gmsjForm = new TgmsjForm(dm);
     klxszForm = new TklxszForm(dm);
+    yglrForm = new TyglrForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
     czszForm = new TczszForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
     czszForm->setEntryForm(gzrysingleForm);
     editlbForm = new TeditlbForm(dm);
+    zwlrForm = new TzwlrForm(dm);
     xzjsrForm = new TxzjsrForm(dm);
+    sjxfForm = new TsjxfForm(dm);
+    xzjlForm = new TxzjlForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
+    hyxjForm = new ThyxjForm(dm);
     wireCommands(dm);
 }
 
 Windows::~Windows() {
+    delete hyxjForm;
+    delete xzjlForm;
+    delete sjxfForm;
+    delete zwlrForm;
+    delete yglrForm;
+    delete gmsjForm;
+    delete hyqjlrForm;
+    delete yuangszForm;
+    delete sjglForm;
+    delete hyqjForm;
     delete hydjForm;
     delete photoForm;
     delete xzjsrForm;
@@ -187,6 +220,72 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         xfcxForm->prepare();
         ui::showModal(*xfcxForm);
     });
+    wireLeaveAndTraining(dm);
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });
+}
+
+void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
+    TmainForm* main = mainForm;
+    frontdesk::MemberPanel* panel = main->panel();
+    // Staff and positions.
+    yuangszForm->setEntryForm(yglrForm);
+    yglrForm->setPositionForm(zwlrForm);
+    main->setCommandAction(QStringLiteral("员工设置"), [this] {
+        yuangszForm->prepare();
+        ui::showModal(*yuangszForm);
+    });
+    // Leave: the management window and the panel's leave tab.
+    hyqjlrForm->setPicker(xzjsrForm);
+    hyqjForm->setWindows(hyqjlrForm, hyxjForm);
+    main->setCommandAction(QStringLiteral("会员请假管理"), [this] {
+        hyqjForm->prepare();
+        ui::showModal(*hyqjForm);
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn16"), [this, panel] {
+        if (!panel->member()) {
+            ui::warning(QStringLiteral("请首先选择会员！"));
+            return;
+        }
+        hyqjlrForm->prepareFrontDesk(members::leaveMember(*panel->member()));
+        ui::showModal(*hyqjlrForm);
+        if (hyqjlrForm->saved()) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn18"), [this, panel, &dm] {
+        if (!panel->member()) return;
+        if (hyxjForm->openFor(dm.ADOQ_hyqjhykh, members::leaveMember(*panel->member()))) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn17"), [panel, &dm] {
+        if (!panel->member()) return;
+        if (ThyqjForm::deleteSelected(dm, dm.ADOQ_hyqjhykh)) panel->reload();
+    });
+    // Personal training: the management window and the panel's training tab.
+    gmsjForm->setPicker(xzjsrForm);
+    sjxfForm->setPicker(xzjsrForm);
+    sjglForm->setWindows(gmsjForm, sjxfForm);
+    main->setCommandAction(QStringLiteral("私教管理"), [this] {
+        sjglForm->prepare();
+        ui::showModal(*sjglForm);
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn13"), [this, panel] {
+        if (!panel->member()) {
+            ui::warning(QStringLiteral("请首先选择会员！"));
+            return;
+        }
+        gmsjForm->prepareFrontDesk(training::trainingMember(*panel->member()));
+        ui::showModal(*gmsjForm);
+        if (gmsjForm->saved()) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn15"), [this, panel] {
+        if (!panel->member()) {
+            ui::warning(QStringLiteral("请首先选择会员！"));
+            return;
+        }
+        sjxfForm->prepareFrontDesk(training::trainingMember(*panel->member()));
+        ui::showModal(*sjxfForm);
+        if (sjxfForm->saved()) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("SpeedButton1"), [this, panel] {
+        if (xzjlForm->openFor(panel->member() ? panel->member()->card : QString())) panel->reload();
+    });
 }

@@ -30,6 +30,16 @@ class TkcxxqkForm;
 class TjhsplrForm;
 class TthsplrForm;
 class TeditlbForm;
+class ThyqjForm;
+class TsjglForm;
+class TyuangszForm;
+class ThyqjlrForm;
+class TgmsjForm;
+class TyglrForm;
+class TzwlrForm;
+class TsjxfForm;
+class TxzjlForm;
+class ThyxjForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -64,7 +74,18 @@ struct Windows {
     TjhsplrForm* jhsplrForm;
     TthsplrForm* thsplrForm;
     TeditlbForm* editlbForm;
+    ThyqjForm* hyqjForm;
+    TsjglForm* sjglForm;
+    TyuangszForm* yuangszForm;
+    ThyqjlrForm* hyqjlrForm;
+    TgmsjForm* gmsjForm;
+    TyglrForm* yglrForm;
+    TzwlrForm* zwlrForm;
+    TsjxfForm* sjxfForm;
+    TxzjlForm* xzjlForm;
+    ThyxjForm* hyxjForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
+    void wireLeaveAndTraining(TtolvaDMForm& dm);
 };

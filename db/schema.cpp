@@ -118,8 +118,21 @@ void addActionLog(Connection& c) {
 
 // Numbered migrations: migrations[i] moves a file from version i+1 to i+2.
 using MigrationStep = void (*)(Connection&);
+
+// 3: a leave remembers whether it moved the card's expiry (a card not yet opened has
+// none to move), so that an early end or a deletion gives back only days it added. The
+// leaves of older files moved it when the card had been opened by the day they were
+// recorded.
+void addLeaveMovedExpiry(Connection& c) {
+    c.exec(QStringLiteral(
+        "ALTER TABLE [会员请假] ADD COLUMN [顺延到期] INTEGER DEFAULT 0;"
+        "UPDATE [会员请假] SET [顺延到期]=1 WHERE EXISTS (SELECT 1 FROM [会员信息] m WHERE "
+        "m.[会员卡号]=[会员请假].[会员卡号] AND m.[开卡日期] IS NOT NULL AND m.[开卡日期]<>'' "
+        "AND m.[开卡日期]<=[会员请假].[请假日期]);"));
+}
+
 const std::vector<MigrationStep>& migrations() {
-    static const std::vector<MigrationStep> steps = {addActionLog};
+    static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry};
     return steps;
 }
 
@@ -149,7 +162,7 @@ const std::vector<Table>& tables() {
          true},
         {"会员请假",
          {{"编号", A}, {"会员卡号", T}, {"会员姓名", T}, {"会员类型", T}, {"联系电话", T}, {"请假日期", D},
-          {"开始日期", D}, {"结束日期", D}, {"操作员", T}, {"备注", T}},
+          {"开始日期", D}, {"结束日期", D}, {"操作员", T}, {"备注", T}, {"顺延到期", B}},
          false},
         {"会员充值",
          {{"充值日期", D}, {"会员卡号", T}, {"会员姓名", T}, {"充值金额", M}, {"优惠金额", M}, {"充值说明", T},

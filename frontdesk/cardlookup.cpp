@@ -3,6 +3,7 @@
 #include "core/datetext.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "members/leave.h"
 
 #include <cmath>
 
@@ -88,7 +89,7 @@ std::optional<DeskMember> lookupMember(db::DataModule& dm, const QString& card, 
         while (st.next()) {
             const QDate from = core::parseDate(st.value(0).toString());
             const QDate to = core::parseDate(st.value(1).toString());
-            if (from.isValid() && to.isValid() && from <= today && today <= to) {
+            if (from.isValid() && to.isValid() && members::onLeave(from, to, today)) {
                 m.leaveToday = Leave{from, to};
                 break;
             }

@@ -56,7 +56,7 @@ struct DeskMember {
     QDateTime lastVisit;     // invalid: never visited
     QDate lockerExpires;     // 截止日期 of the rented (租用) row of `locker`; invalid: none
     QDate rentalEnds;        // 截止日期 of the card's first 租用 rental; invalid: none
-    std::optional<Leave> leaveToday; // the first leave covering the lookup's day
+    std::optional<Leave> leaveToday; // the first leave running on the lookup's day (start ≤ day < end)
     std::vector<EventReminder> events; // the card's event reminders, in stored order
     ReminderDays days;       // the lead times read with the member
 

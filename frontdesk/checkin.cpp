@@ -6,6 +6,7 @@
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/recordtabs.h"
+#include "members/leave.h"
 #include "ops/actionlog.h"
 
 namespace frontdesk {
@@ -55,7 +56,7 @@ Admission admit(const DeskMember& m, const QDateTime& now) {
         a.refusal = QStringLiteral("该会员已经到期，请续费！");
         return a;
     }
-    if (m.leaveToday && m.leaveToday->from <= today && today <= m.leaveToday->to) {
+    if (m.leaveToday && members::onLeave(m.leaveToday->from, m.leaveToday->to, today)) {
         a.refusal = QStringLiteral("该会员今天请假，不能登记！");
         return a;
     }

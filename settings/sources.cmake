@@ -7,4 +7,7 @@ set(RULES
 set(WINDOWS
   thydjszform
   tklxszform
+  tyglrform
+  tyuangszform
+  tzwlrform
 )

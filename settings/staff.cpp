@@ -1,5 +1,6 @@
 #include "settings/staff.h"
 
+#include "core/errors.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
 
@@ -10,6 +11,16 @@ const QString kCoaches = QStringLiteral(
     "select [姓名] from [员工设置] where ([职务]='健身教练' or [职务]='私人教练') and [状态]='正常' order by [编号]");
 const QString kConsultants =
     QStringLiteral("select [姓名] from [员工设置] where [职务]='会籍顾问' and [状态]='正常' order by [编号]");
+const QString kPositions = QStringLiteral("select [职务名称] from [职务] order by [编号]");
+const QString kInsertStaff = QStringLiteral(
+    "insert into [员工设置] ([姓名],[职务],[联系电话],[联系地址],[状态],[备注]) values(:xm,:zw,:lxdh,:lxdz,:zt,:bz)");
+const QString kUpdateStaff = QStringLiteral(
+    "update [员工设置] set [姓名]=:xm,[职务]=:zw,[联系电话]=:lxdh,[联系地址]=:lxdz,[状态]=:zt,[备注]=:bz "
+    "where [编号]=:bh");
+const QString kDeleteStaff = QStringLiteral("delete from [员工设置] where [编号]=:bh");
+const QString kAddPosition = QStringLiteral("insert into [职务] ([职务名称]) values('')");
+const QString kDeletePosition = QStringLiteral("delete from [职务] where [编号]=:bh");
+const QString kBlankPositions = QStringLiteral("delete from [职务] where trim(coalesce([职务名称],''))=''");
 
 QStringList names(db::DataModule& dm, const QString& sql) {
     db::Statement st(dm.mainADOC, sql);
@@ -22,5 +33,87 @@ QStringList names(db::DataModule& dm, const QString& sql) {
 
 QStringList coachNames(db::DataModule& dm) { return names(dm, kCoaches); }
 QStringList consultantNames(db::DataModule& dm) { return names(dm, kConsultants); }
+
+bool isCoach(const QString& position, const QString& status) {
+    return (position == QStringLiteral("健身教练") || position == QStringLiteral("私人教练")) &&
+           status == QStringLiteral("正常");
+}
+
+QStringList positionNames(db::DataModule& dm) {
+    QStringList out;
+    for (const QString& n : names(dm, kPositions))
+        if (!n.trimmed().isEmpty()) out << n;
+    return out;
+}
+
+db::Filter staffFilter(bool showLeft, const QString& position, const QString& name) {
+    db::Filter f;
+    if (!showLeft) f = f && db::Filter::notEquals(QStringLiteral("状态"), kStaffLeft);
+    if (!position.isEmpty() && position != kAllPositions) f = f && db::Filter::equals(QStringLiteral("职务"), position);
+    const QString text = name.trimmed();
+    if (!text.isEmpty()) f = f && db::Filter::contains(QStringLiteral("姓名"), text);
+    return f;
+}
+
+StaffRefusal checkStaff(const StaffMember& s) {
+    if (s.name.trimmed().isEmpty()) return StaffRefusal::NoName;
+    if (s.position.trimmed().isEmpty()) return StaffRefusal::NoPosition;
+    return StaffRefusal::None;
+}
+
+QString refusalText(StaffRefusal r) {
+    switch (r) {
+    case StaffRefusal::NoName: return QStringLiteral("员工姓名不能为空！");
+    case StaffRefusal::NoPosition: return QStringLiteral("所任职务不能为空！");
+    case StaffRefusal::None: break;
+    }
+    return {};
+}
+
+long long saveStaff(db::DataModule& dm, const StaffMember& s) {
+    const StaffRefusal r = checkStaff(s);
+    if (r != StaffRefusal::None) throw core::Error(refusalText(r));
+    QVariantMap p{{QStringLiteral("xm"), s.name.trimmed()},     {QStringLiteral("zw"), s.position.trimmed()},
+                  {QStringLiteral("lxdh"), s.phone.trimmed()},  {QStringLiteral("lxdz"), s.address.trimmed()},
+                  {QStringLiteral("zt"), s.status.trimmed()},   {QStringLiteral("bz"), s.remark.trimmed()}};
+    db::Transaction tx(dm.mainADOC);
+    long long id = s.id;
+    if (id == 0) {
+        dm.run(kInsertStaff, p);
+        id = dm.mainADOC.lastInsertRowId();
+    } else {
+        p.insert(QStringLiteral("bh"), id);
+        if (dm.run(kUpdateStaff, p) == 0) throw core::Error(QStringLiteral("该员工已被删除！"));
+    }
+    tx.commit();
+    return id;
+}
+
+void deleteStaff(db::DataModule& dm, long long id) {
+    db::Transaction tx(dm.mainADOC);
+    dm.run(kDeleteStaff, {{QStringLiteral("bh"), id}});
+    tx.commit();
+}
+
+long long addPosition(db::DataModule& dm) {
+    db::Transaction tx(dm.mainADOC);
+    dm.run(kAddPosition);
+    const long long id = dm.mainADOC.lastInsertRowId();
+    tx.commit();
+    return id;
+}
+
+void deletePosition(db::DataModule& dm, long long id) {
+    db::Transaction tx(dm.mainADOC);
+    dm.run(kDeletePosition, {{QStringLiteral("bh"), id}});
+    tx.commit();
+}
+
+int dropBlankPositions(db::DataModule& dm) {
+    db::Transaction tx(dm.mainADOC);
+    const int n = dm.run(kBlankPositions);
+    tx.commit();
+    return n;
+}
 
 } // namespace settings

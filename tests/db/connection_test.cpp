@@ -94,20 +94,29 @@ TEST(Connection, RefusesAFileOfANewerSchema) {
     EXPECT_TRUE(openError(folder.databaseFile(), QStringLiteral("vq53nd28ksop")).contains(QStringLiteral("新")));
 }
 
-// A file of the first version gains the action log when it is opened, with its rows kept
+// A file of the first version gains the action log and the leave flag when it is opened, with its rows kept
 // and a copy of the old file beside it.
 TEST(Connection, MovesAFirstVersionFileForward) {
     ProgramFolder folder;
     {
         db::Connection c;
         c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
-        c.exec(QStringLiteral("drop table [操作日志]; insert into [职务] ([职务名称]) values('前台'); "
-                              "PRAGMA user_version = 1;"));
+        // The first version's shape: no action log, leave rows without 顺延到期.
+        c.exec(QStringLiteral(
+            "drop table [操作日志]; drop table [会员请假]; "
+            "create table [会员请假] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [会员卡号] TEXT, [会员姓名] TEXT, "
+            "[会员类型] TEXT, [联系电话] TEXT, [请假日期] TEXT, [开始日期] TEXT, [结束日期] TEXT, [操作员] TEXT, "
+            "[备注] TEXT); "
+            "insert into [会员信息] ([会员卡号],[开卡日期]) values('K1','2024-01-01 00:00:00'); "
+            "insert into [会员请假] ([会员卡号],[请假日期]) values('K1','2024-02-01 00:00:00'); "
+            "insert into [职务] ([职务名称]) values('前台'); PRAGMA user_version = 1;"));
     }
     db::Connection c;
     c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
     EXPECT_EQ(db::schema::userVersion(c), db::schema::kVersion);
     EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from [操作日志]")).toInt(), 0);
     EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from [职务] where [职务名称]='前台'")).toInt(), 1);
+    // A leave recorded after the card was opened moved its expiry.
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select [顺延到期] from [会员请假]")).toInt(), 1);
     EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v1.bak")));
 }

@@ -22,7 +22,7 @@ protected:
         m.opened = QDate(2024, 1, 2);
         m.remaining = 5;
         m.cardType = settings::findCardType(dm(), type);
-        if (card == QStringLiteral("L")) m.leaveToday = frontdesk::Leave{kToday, kToday};
+        if (card == QStringLiteral("L")) m.leaveToday = frontdesk::Leave{kToday, kToday.addDays(1)};
         return m;
     }
     DeskMember with(DeskMember m, const std::function<void(DeskMember&)>& change) {
@@ -46,7 +46,7 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
     club::addType(conn(), {QStringLiteral("十次卡"), 10});
     club::addType(conn(), {QStringLiteral("早十次"), 10, 0, 0, 1, QStringLiteral("08:00"), QStringLiteral("12:00"), {}});
     club::addMember(conn(), QStringLiteral("L"), QStringLiteral("请假"), QStringLiteral("普通卡"));
-    club::addLeave(conn(), QStringLiteral("L"), kToday, kToday);
+    club::addLeave(conn(), QStringLiteral("L"), kToday, kToday.addDays(1));
 
     const QString expired = QStringLiteral("该会员已经到期，请续费！");
     const QString outOfSlot = QStringLiteral("该会员卡不在有效时段内，不能登记！");
@@ -97,6 +97,17 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
          QDateTime(kToday, QTime(10, 0)), {}},
         {"on leave today", member(QStringLiteral("L"), QStringLiteral("普通卡")), QDateTime(kToday, QTime(10, 0)),
          QStringLiteral("该会员今天请假，不能登记！")},
+        // The end day is the first day back: a leave ended early today admits today.
+        {"leave ends today",
+         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
+             m.leaveToday = frontdesk::Leave{QDate(2024, 5, 1), kToday};
+         }),
+         QDateTime(kToday, QTime(10, 0)), {}},
+        {"leave of 0 days today",
+         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
+             m.leaveToday = frontdesk::Leave{kToday, kToday};
+         }),
+         QDateTime(kToday, QTime(10, 0)), {}},
         // A disabled card is refused first, whatever else would also fail.
         {"disabled and out of everything",
          with(member(QStringLiteral("L"), QStringLiteral("十次卡")), [](DeskMember& m) {

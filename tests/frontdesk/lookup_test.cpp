@@ -61,15 +61,27 @@ TEST_F(LookupTest, HintSlotAndLockerTexts) {
     }
 }
 
-TEST_F(LookupTest, LeaveTodayUsesTheFirstMatchingRowWithBothDates) {
+// A leave runs from its start day up to its end day: the member is back on the end day.
+TEST_F(LookupTest, LeaveTodayIsTheFirstRowRunningTodayEndDayExcluded) {
     club::addType(conn(), {});
     club::addMember(conn(), QStringLiteral("L1"), QStringLiteral("请假者"), QStringLiteral("月卡"));
-    club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 4, 1), QDate(2024, 4, 9)); // over
-    club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 8), QDate(2024, 5, 10)); // ends today
+    club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 4, 1), QDate(2024, 4, 9));   // over
+    club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 8), QDate(2024, 5, 10));  // ends today: over
+    club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 10), QDate(2024, 5, 10)); // 0 days: never runs
     club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 1), QDate(2024, 5, 20));
+    club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 9), QDate(2024, 5, 11));
     const auto r = lookupMember(dm(), QStringLiteral("L1"), kToday);
     ASSERT_TRUE(r);
-    EXPECT_EQ(frontdesk::hintText(*r, kToday), QStringLiteral("该会员今天请假，请假日期为2024-05-08至2024-05-10。"));
+    EXPECT_EQ(frontdesk::hintText(*r, kToday), QStringLiteral("该会员今天请假，请假日期为2024-05-01至2024-05-20。"));
+
+    club::addMember(conn(), QStringLiteral("L2"), QStringLiteral("归来者"), QStringLiteral("月卡"));
+    club::addLeave(conn(), QStringLiteral("L2"), QDate(2024, 5, 1), QDate(2024, 5, 10));
+    const auto back = lookupMember(dm(), QStringLiteral("L2"), kToday);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->leaveToday);
+    EXPECT_EQ(frontdesk::hintText(*back, kToday), QString());
+    const auto dayBefore = lookupMember(dm(), QStringLiteral("L2"), kToday.addDays(-1));
+    ASSERT_TRUE(dayBefore && dayBefore->leaveToday);
 }
 
 TEST_F(LookupTest, LockerExpiryAndItsHint) {

@@ -2,6 +2,7 @@
 # RULES: test_members, links tolva_rules only (fixture RulesTest, tests/support/rulesfixture.h).
 # WINDOWS: test_members_windows, links the GUI library (fixtures DataTest, ProgramTest).
 set(RULES
+  leave_test.cpp
   payment_rules_test.cpp
 )
 set(WINDOWS

@@ -1,0 +1,67 @@
+#pragma once
+// 购买私教: lessons bought (or given) for one member with one coach; from the front desk
+// (the panel's member) or from training management (a member chosen with the picker).
+#include "training/lessons.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TxzjsrForm;
+
+namespace db {
+class DataModule;
+}
+namespace ui {
+class CurrencyEdit;
+class DateEdit;
+class DBGrid;
+}
+
+class TgmsjForm : public QDialog {
+public:
+    enum class Caller { FrontDesk, Management };
+    explicit TgmsjForm(db::DataModule& dm);
+    void setPicker(TxzjsrForm* picker) { m_picker = picker; }
+
+    void prepareFrontDesk(const training::TrainingMember& m);
+    void prepareManagement();
+    void loadPickedMember(const QString& card);
+    Caller mode() const { return m_mode; }
+    bool saved() const { return m_saved; }
+
+    void SpeedButton2Click(); // the member picker
+    void BitBtn1Click();      // 保存
+    void BitBtn2Click();      // 退出
+
+    QLineEdit* Edit1; // 会员卡号
+    QToolButton* SpeedButton2;
+    QLabel* Label12; // 会员姓名
+    QLabel* Label13; // 会员类型
+    QLabel* Label14; // 到期日期
+    QLabel* Label15; // 私教次数
+    QLabel* Label16; // 会员状态
+    QComboBox* ComboBox1; // 教练
+    ui::CurrencyEdit* CurrencyEdit1; // 单价
+    QLineEdit* Edit2; // 数量
+    QCheckBox* CheckBox1; // 赠送
+    QLineEdit* Edit3; // 备注
+    ui::DateEdit* DateEdit1; // 购买日期
+    ui::DBGrid* DBGrid1; // 购买记录
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+private:
+    void refill();
+    void showMember();
+    void layoutGrid();
+    db::DataModule& m_dm;
+    Caller m_mode = Caller::FrontDesk;
+    training::TrainingMember m_member;
+    bool m_saved = false;
+    TxzjsrForm* m_picker = nullptr;
+};
