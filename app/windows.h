@@ -19,6 +19,12 @@ class TphotoForm;
 class ThydjForm;
 class ThyczForm;
 class ThyjfForm;
+class TselctdirectoryForm;
+class TsjqlForm;
+class TsjysForm;
+class TysgcForm;
+class TbackupForm;
+class TrestoreForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -42,6 +48,12 @@ struct Windows {
     ThydjForm* hydjForm;
     ThyczForm* hyczForm;
     ThyjfForm* hyjfForm;
+    TselctdirectoryForm* selctdirectoryForm;
+    TsjqlForm* sjqlForm;
+    TsjysForm* sjysForm;
+    TysgcForm* ysgcForm;
+    TbackupForm* backupForm;
+    TrestoreForm* restoreForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
