@@ -47,7 +47,7 @@ QString backupDatabase(db::Connection& live, const QString& folder, const QStrin
         // The open connection writes nothing while this runs: the window is modal and
         // the program has one thread.
         copyFileToDisk(source, partial);
-        checkDatabaseFile(partial, key, CheckDepth::Quick);
+        checkDatabaseFile(partial, key, CheckDepth::Quick, target);
         renameReplacing(partial, target);
     } catch (const core::Error& e) {
         QFile::remove(partial);

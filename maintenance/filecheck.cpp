@@ -108,9 +108,9 @@ QString problemText(const QStringList& rows) {
 
 } // namespace
 
-void checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth) {
+void checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth, const QString& shownAs) {
     const QFileInfo info(file);
-    const QString path = shownPath(file);
+    const QString path = shownPath(shownAs.isEmpty() ? file : shownAs);
     if (!info.exists()) throw core::Error(QStringLiteral("文件不存在：%1").arg(path));
     if (info.isDir()) throw core::Error(QStringLiteral("“%1”是文件夹，不是数据库备份文件。").arg(path));
     {
@@ -119,8 +119,10 @@ void checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth
             throw core::Error(QStringLiteral("无法读取文件 %1：%2").arg(path, f.errorString()));
     }
 
-    // A copy cut short ends inside a page: the file is always written in whole pages.
+    // An empty file would open as an empty database; a copy cut short ends inside a page
+    // (the file is always written in whole pages).
     const Kind kind = kindOf(file);
+    if (kind == Kind::Empty) throw core::Error(QStringLiteral("文件是空的，不是数据库备份：%1").arg(path));
     if (kind == Kind::PartialPages)
         throw core::Error(QStringLiteral("文件不完整，可能是没有复制完的备份：%1").arg(path));
 
@@ -135,7 +137,7 @@ void checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth
             throw core::Error(QStringLiteral("文件不完整，可能是没有复制完的备份：%1").arg(path));
         case Kind::Other: break;
         }
-        throw core::Error(QStringLiteral("无法打开 %1：它不是本系统的数据库文件，或者是用另一个数据库密码加密的。")
+        throw core::Error(QStringLiteral("无法打开 %1：它不是本系统的数据库文件，或者是用另一个数据库密码加密的，或者已损坏。")
                               .arg(path));
     }
 

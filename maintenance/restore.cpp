@@ -38,7 +38,7 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
     const QString staged = live + QStringLiteral(".restore");
     try {
         copyFileToDisk(file, staged);
-        checkDatabaseFile(staged, key, CheckDepth::Full);
+        checkDatabaseFile(staged, key, CheckDepth::Full, file);
     } catch (const core::Error& e) {
         QFile::remove(staged);
         throw core::Error(QStringLiteral("不能恢复，原有数据没有改动。\n%1").arg(e.message()));
