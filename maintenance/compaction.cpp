@@ -43,6 +43,11 @@ void removeWithSidecars(const QString& file) {
 
 // Writes the compact copy through the open connection and compares it table by table.
 void exportTo(db::Connection& c, const QString& target, const QString& key) {
+    // The connection may open existing files only: the new file starts as an empty one.
+    QFile empty(target);
+    if (!empty.open(QIODevice::WriteOnly))
+        throw core::Error(QStringLiteral("无法建立文件 %1：%2").arg(QDir::toNativeSeparators(target), empty.errorString()));
+    empty.close();
     db::execute(c, QString::fromLatin1(kAttach), {{QStringLiteral("file"), target}, {QStringLiteral("key"), key}});
     try {
         c.exec(QString::fromLatin1(kPrepare));
