@@ -39,8 +39,8 @@ Kind kindOf(const QString& file) {
     // Encrypted pages look like noise, and 512 bytes of noise are practically never valid UTF-8.
     if (!head.contains('\0')) {
         QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)utf8.decode(head.left(head.size() - 4)); // a character cut at the end is fine
-        if (!utf8.hasError()) return Kind::Text;
+        const QString decoded = utf8.decode(head.left(head.size() - 4)); // a character cut at the end is fine
+        if (!utf8.hasError() && !decoded.isEmpty()) return Kind::Text;
     }
     // The file is written in whole pages of 1024 bytes or a multiple.
     if (size % 1024 != 0) return Kind::PartialPages;

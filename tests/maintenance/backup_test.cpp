@@ -154,6 +154,10 @@ TEST_F(RestoreTest, EveryFileThatIsNotASoundBackupIsRefusedAndTheLiveFileStaysBy
     };
     const QString text = make("说明.clb", QByteArray("这不是数据库，是一段说明文字。\r\nqmx backup list\r\n").repeated(20));
     const QString empty = make("empty.clb", {});
+    // Noise without a single NUL byte, as the first page of an encrypted file may be.
+    QByteArray noise(8192, '\x01');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(1 + (i * 151) % 255);
+    const QString noisy = make("noise.clb", noise);
     const QString cutInPage = make("cut.clb", good.left(good.size() / 2 + 100));
     const QString cutAtPage = make("cut-at-page.clb", good.left((good.size() / 4096 / 2) * 4096));
     const QString otherKey = dir + QStringLiteral("/other-key.clb");
@@ -175,6 +179,7 @@ TEST_F(RestoreTest, EveryFileThatIsNotASoundBackupIsRefusedAndTheLiveFileStaysBy
     const Case cases[] = {
         {text, QStringLiteral("文本文件")},
         {empty, QStringLiteral("文件是空的")},
+        {noisy, QStringLiteral("另一个数据库密码")},
         {cutInPage, QStringLiteral("文件不完整")},
         {cutAtPage, QStringLiteral("已损坏")},
         {otherKey, QStringLiteral("另一个数据库密码")},
