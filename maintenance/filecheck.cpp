@@ -62,7 +62,10 @@ public:
         }
         const QByteArray k = key.toUtf8();
         sqlite3_key(m_db, k.constData(), static_cast<int>(k.size()));
-        m_open = exec("PRAGMA cipher_page_size = 4096;") && exec("SELECT count(*) FROM sqlite_master;");
+        // The page cache of the program's own connection: the full check's index pass is
+        // more than twice as slow with the engine's small default.
+        m_open = exec("PRAGMA cipher_page_size = 4096;") && exec("SELECT count(*) FROM sqlite_master;") &&
+                 exec("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;");
     }
     ~ReadOnlyFile() { sqlite3_close_v2(m_db); }
     ReadOnlyFile(const ReadOnlyFile&) = delete;

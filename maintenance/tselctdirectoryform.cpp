@@ -19,7 +19,6 @@ TselctdirectoryForm::TselctdirectoryForm() {
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
-    m_model->setRootPath(QString());
     TreeView1 = ui::make<QTreeView>(GroupBox1, "TreeView1");
     TreeView1->setModel(m_model);
     for (int c = 1; c < m_model->columnCount(); ++c) TreeView1->hideColumn(c);
@@ -41,6 +40,10 @@ TselctdirectoryForm::TselctdirectoryForm() {
 
 void TselctdirectoryForm::prepare(const QString& folder) {
     m_chosen.clear();
+    // The whole file system (every drive where there are drives); watched from the first
+    // showing on, not from start-up.
+    if (!m_rooted) m_model->setRootPath(QString());
+    m_rooted = true;
     const QString wanted = QDir::fromNativeSeparators(folder.trimmed());
     const bool exists = !wanted.isEmpty() && QFileInfo(wanted).isDir();
     selectFolder(exists ? wanted : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));

@@ -29,4 +29,5 @@ public:
 private:
     QFileSystemModel* m_model;
     QString m_chosen;
+    bool m_rooted = false;
 };

@@ -15,6 +15,7 @@
 #include "ui/dbgrid.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -160,6 +161,35 @@ TEST_F(MaintenanceWindows, CompactionSucceedsOverAStaleFileAndTellsAFailureWithI
     EXPECT_TRUE(panel().Label25->text().isEmpty()); // the connection was closed and reopened
     ASSERT_TRUE(panel().loadMember(QStringLiteral("8001")));
     EXPECT_EQ(panelName(), QStringLiteral("赵六"));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the maintenance windows for a person to look at (TOLVA_SHOTS names the
+// folder; run with --gtest_also_run_disabled_tests).
+TEST_F(MaintenanceWindows, DISABLED_Screenshots) {
+    const QString shots = qEnvironmentVariableIsSet("TOLVA_SHOTS") ? qEnvironmentVariable("TOLVA_SHOTS")
+                                                                    : QDir::tempPath() + QStringLiteral("/tolva-shots");
+    QDir().mkpath(shots);
+    auto shoot = [&](QWidget& w, const char* name) {
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(shots + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        w.hide();
+    };
+    windows->backupForm->prepare();
+    shoot(*windows->backupForm, "TbackupForm");
+    windows->restoreForm->prepare();
+    shoot(*windows->restoreForm, "TrestoreForm");
+    shoot(*windows->sjqlForm, "TsjqlForm");
+    shoot(*windows->sjysForm, "TsjysForm");
+    windows->selctdirectoryForm->prepare(folder.path());
+    shoot(*windows->selctdirectoryForm, "TselctdirectoryForm");
+    windows->ysgcForm->start(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
+    EXPECT_TRUE(windows->ysgcForm->grab().save(shots + QStringLiteral("/TysgcForm.png")));
+    windows->ysgcForm->finish();
 }
 
 } // namespace
