@@ -94,3 +94,29 @@ TEST(LiveFile, AnInterruptedSwapIsPutBackAtStartUp) {
 }
 
 } // namespace
+
+namespace {
+
+// The two renames of a replace and their undo when the new file then fails to open.
+TEST(LiveFile, ASwapAndItsUndoPutEveryFileBack) {
+    testsupport::ProgramFolder folder;
+    const QString live = folder.databaseFile();
+    const QString replacement = live + QStringLiteral(".new");
+    const QByteArray old = files::read(live);
+    files::write(replacement, "new file");
+    maintenance::swapIn(live, replacement);
+    EXPECT_EQ(files::read(live), QByteArray("new file"));
+    EXPECT_EQ(files::read(maintenance::asideFile(live)), old);
+    EXPECT_FALSE(QFileInfo::exists(replacement));
+    maintenance::swapBack(live, replacement);
+    EXPECT_EQ(files::read(live), old);
+    EXPECT_EQ(files::read(replacement), QByteArray("new file"));
+    EXPECT_FALSE(QFileInfo::exists(maintenance::asideFile(live)));
+
+    // A replacement that is not there: the live file goes back before anything is lost.
+    EXPECT_THROW(maintenance::swapIn(live, live + QStringLiteral(".missing")), core::Error);
+    EXPECT_EQ(files::read(live), old);
+    EXPECT_FALSE(QFileInfo::exists(maintenance::asideFile(live)));
+}
+
+} // namespace
