@@ -7,6 +7,8 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "maintenance/exitbackup.h"
+#include "maintenance/filecheck.h"
 #include "ops/tloginform.h"
 #include "ui/prompts.h"
 
@@ -111,6 +113,15 @@ std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
         if (splash) splash->hide();
         ui::error(e.message());
         return nullptr;
+    }
+    // A file damaged on disk still opens and runs; the operator is told at once, before
+    // anything more is written to it.
+    const QString problems = maintenance::integrityProblems(dm.mainADOC, maintenance::CheckDepth::Quick);
+    if (!problems.isEmpty()) {
+        if (splash) splash->hide();
+        ui::warning(maintenance::damagedDatabaseNotice(problems,
+                                                       maintenance::newestBackups(maintenance::backupFolders(), 3)));
+        if (splash) splash->show();
     }
     std::unique_ptr<Windows> windows;
     try {

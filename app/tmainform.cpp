@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "frontdesk/memberpanel.h"
 #include "maintenance/exitbackup.h"
+#include "maintenance/filecheck.h"
 #include "ui/choosers.h"
 #include "ui/gate.h"
 #include "ui/handler.h"
@@ -291,11 +292,12 @@ void TmainForm::N1Click() {
 void TmainForm::N9Click() { close(); }
 
 void TmainForm::exitBackup() {
-    // The copy is taken from a closed file, so it is a consistent database.
-    m_dm.closeAll();
-    m_dm.mainADOC.close();
-    maintenance::runExitBackup(core::databaseFile(), core::Settings(core::settingsFile()).backupFolder(),
-                               core::today());
+    const maintenance::ExitBackupResult r = maintenance::closeAndBackUp(
+        m_dm, core::Settings(core::settingsFile()).backupFolder(), core::today());
+    // A damaged file replaces no copy; the operator learns it now, not at the next restore.
+    if (!r.problems.isEmpty())
+        ui::warning(maintenance::damagedDatabaseNotice(r.problems,
+                                                       maintenance::newestBackups(maintenance::backupFolders(), 3)));
 }
 
 void TmainForm::closeEvent(QCloseEvent* e) {

@@ -17,6 +17,12 @@
 #include "goods/tspxxlrform.h"
 #include "goods/tthsplrform.h"
 #include "goods/txfcxform.h"
+#include "maintenance/tbackupform.h"
+#include "maintenance/trestoreform.h"
+#include "maintenance/tselctdirectoryform.h"
+#include "maintenance/tsjqlform.h"
+#include "maintenance/tsjysform.h"
+#include "maintenance/tysgcform.h"
 #include "members/payment.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
@@ -81,6 +87,12 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     yglrForm = new TyglrForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
+    selctdirectoryForm = new TselctdirectoryForm();
+    sjqlForm = new TsjqlForm(dm);
+    sjysForm = new TsjysForm(dm);
+    ysgcForm = new TysgcForm();
+    backupForm = new TbackupForm(dm);
+    restoreForm = new TrestoreForm(dm);
     czszForm = new TczszForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
     czszForm->setEntryForm(gzrysingleForm);
@@ -120,6 +132,12 @@ Windows::~Windows() {
     delete hydjszForm;
     delete czszForm;
     delete gzrysingleForm;
+    delete restoreForm;
+    delete backupForm;
+    delete ysgcForm;
+    delete sjysForm;
+    delete sjqlForm;
+    delete selctdirectoryForm;
     delete changemmForm;
     delete reloginForm;
     delete rjjsForm;
@@ -221,6 +239,30 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         ui::showModal(*xfcxForm);
     });
     wireLeaveAndTraining(dm);
+    // Maintenance. After a restore, cleanup or compaction the member panel is emptied, so
+    // the next lookup reads the data as it now is.
+    backupForm->setFolderPicker(selctdirectoryForm);
+    restoreForm->setProgressForm(ysgcForm);
+    sjqlForm->setProgressForm(ysgcForm);
+    sjysForm->setProgressForm(ysgcForm);
+    main->setCommandAction(QStringLiteral("数据备份"), [this] {
+        backupForm->prepare();
+        ui::showModal(*backupForm);
+    });
+    main->setCommandAction(QStringLiteral("数据恢复"), [this, panel] {
+        restoreForm->prepare();
+        ui::showModal(*restoreForm);
+        if (restoreForm->reopened()) panel->BitBtn4Click();
+    });
+    main->setCommandAction(QStringLiteral("数据清理"), [this, panel] {
+        sjqlForm->prepare();
+        if (ui::showModal(*sjqlForm) == QDialog::Accepted) panel->BitBtn4Click();
+    });
+    main->setCommandAction(QStringLiteral("数据压缩"), [this, panel] {
+        sjysForm->prepare();
+        ui::showModal(*sjysForm);
+        if (sjysForm->reopened()) panel->BitBtn4Click();
+    });
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });
 }

@@ -40,6 +40,12 @@ class TzwlrForm;
 class TsjxfForm;
 class TxzjlForm;
 class ThyxjForm;
+class TselctdirectoryForm;
+class TsjqlForm;
+class TsjysForm;
+class TysgcForm;
+class TbackupForm;
+class TrestoreForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -84,6 +90,12 @@ struct Windows {
     TsjxfForm* sjxfForm;
     TxzjlForm* xzjlForm;
     ThyxjForm* hyxjForm;
+    TselctdirectoryForm* selctdirectoryForm;
+    TsjqlForm* sjqlForm;
+    TsjysForm* sjysForm;
+    TysgcForm* ysgcForm;
+    TbackupForm* backupForm;
+    TrestoreForm* restoreForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);

@@ -1,6 +1,11 @@
 #include "maintenance/exitbackup.h"
 
 #include "core/datetext.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "db/datamodule.h"
+#include "maintenance/backup.h"
+#include "maintenance/filecheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +50,24 @@ ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folde
         if (createdOn(f) < limit && QFile::remove(f.absoluteFilePath())) result.deleted << f.fileName();
     }
     return result;
+}
+
+ExitBackupResult closeAndBackUp(db::DataModule& dm, const QString& folder, const QDate& today) {
+    const QString file = dm.mainADOC.file();
+    const QString problems = dm.mainADOC.isOpen() ? integrityProblems(dm.mainADOC, CheckDepth::Quick) : QString();
+    // The copy is taken from a closed file, so it is a consistent database.
+    dm.closeAll();
+    dm.mainADOC.close();
+    if (!problems.isEmpty()) {
+        ExitBackupResult r;
+        r.problems = problems;
+        return r;
+    }
+    return runExitBackup(file.isEmpty() ? core::databaseFile() : file, folder, today);
+}
+
+QStringList backupFolders() {
+    return {core::Settings(core::settingsFile()).backupFolder(), QDir::fromNativeSeparators(programBackupFolder())};
 }
 
 } // namespace maintenance

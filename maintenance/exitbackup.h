@@ -4,7 +4,12 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+namespace db {
+class DataModule;
+}
 
 namespace maintenance {
 
@@ -15,6 +20,7 @@ QDate creationDateUtc(const QFileInfo& file);
 struct ExitBackupResult {
     QString copy;           // the copy written; empty when none was made
     QStringList deleted;    // old copies removed
+    QString problems;       // what the check before the copy found wrong; empty when sound
 };
 
 // Copies `databaseFile` into `folder` (created when missing) as qmx<yymmdd>.clb,
@@ -23,5 +29,15 @@ struct ExitBackupResult {
 // content lies beside it the file alone is not consistent, and no copy is made.
 ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folder, const QDate& today,
                                const std::function<QDate(const QFileInfo&)>& createdOn = creationDateUtc);
+
+// The exit from the main window: a quick integrity check of the live file while it is still
+// open, then the connection closed and, only when the file is sound, runExitBackup. A
+// damaged file (a page changed on disk) makes no copy and removes no old one: the copies
+// of the days before it are what the club restores from.
+ExitBackupResult closeAndBackUp(db::DataModule& dm, const QString& folder, const QDate& today);
+
+// Where backup copies are kept: the folder of the exit copies, then the folder beside the
+// program that the backup window starts in.
+QStringList backupFolders();
 
 } // namespace maintenance

@@ -36,4 +36,15 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     return row;
 }
 
+QLabel* heading(QWidget* parent, const char* objectName, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromUtf8(objectName));
+    l->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("华文中宋"));
+    f.setPixelSize(24);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
 } // namespace ui

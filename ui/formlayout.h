@@ -37,4 +37,7 @@ QLabel* addField(QGridLayout* grid, int row, int column, const QString& caption,
 // The buttons side by side, pushed to the right.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
+// A window's heading: one large centred line (the maintenance windows).
+QLabel* heading(QWidget* parent, const char* objectName, const QString& text);
+
 } // namespace ui

@@ -5,4 +5,9 @@ set(RULES
   exitbackup_test.cpp
 )
 set(WINDOWS
+  backup_test.cpp
+  cleanup_test.cpp
+  compaction_test.cpp
+  damaged_test.cpp
+  windows_test.cpp
 )

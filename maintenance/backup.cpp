@@ -1,0 +1,59 @@
+#include "maintenance/backup.h"
+
+#include "core/errors.h"
+#include "core/paths.h"
+#include "db/connection.h"
+#include "db/statement.h"
+#include "maintenance/filecheck.h"
+#include "maintenance/livefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace maintenance {
+namespace {
+const char* const kCheckpoint = "PRAGMA wal_checkpoint(TRUNCATE)";
+}
+
+QString programBackupFolder() { return QDir::toNativeSeparators(core::programFolder() + QStringLiteral("/backup")); }
+
+QString backupFileIn(const QString& folder) { return QDir(QDir::fromNativeSeparators(folder)).filePath(QStringLiteral("qmx.clb")); }
+
+void checkpointFully(db::Connection& live) {
+    if (live.transactionDepth() > 0)
+        throw core::Error(QStringLiteral("还有操作没有完成，请稍后再试。"));
+    db::Statement st(live, QString::fromLatin1(kCheckpoint));
+    // One row: busy, frames in the log, frames written back.
+    if (!st.next() || st.value(0).toInt() != 0)
+        throw core::Error(QStringLiteral("数据库正忙，日志中的数据没能全部写回数据库文件，请稍后再试。"));
+}
+
+QString backupDatabase(db::Connection& live, const QString& folder, const QString& key) {
+    const QString trimmed = folder.trimmed();
+    if (trimmed.isEmpty()) throw core::Error(QStringLiteral("备份路径不能为空！"));
+    // The folder beside the program is the program's own: made when it is missing.
+    const QString own = QDir::fromNativeSeparators(programBackupFolder());
+    if (QDir::cleanPath(QDir::fromNativeSeparators(trimmed)) == own) QDir().mkpath(own);
+    const QFileInfo dir(QDir::fromNativeSeparators(trimmed));
+    if (!dir.isDir())
+        throw core::Error(QStringLiteral("备份路径不存在：%1").arg(QDir::toNativeSeparators(trimmed)));
+    const QString target = backupFileIn(trimmed);
+    const QString partial = target + QStringLiteral(".part");
+    const QString source = live.file();
+
+    try {
+        checkpointFully(live);
+        // The open connection writes nothing while this runs: the window is modal and
+        // the program has one thread.
+        copyFileToDisk(source, partial);
+        checkDatabaseFile(partial, key, CheckDepth::Quick, target);
+        renameReplacing(partial, target);
+    } catch (const core::Error& e) {
+        QFile::remove(partial);
+        throw core::Error(QStringLiteral("备份没有成功，原有的备份文件没有改动。\n%1").arg(e.message()));
+    }
+    return target;
+}
+
+} // namespace maintenance
