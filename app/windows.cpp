@@ -6,6 +6,14 @@
 #include "app/ttolvadmform.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
+#include "lockers/rental.h"
+#include "lockers/tczygform.h"
+#include "lockers/thytgform.h"
+#include "lockers/tygglform.h"
+#include "lockers/tygszform.h"
+#include "lockers/tygxfform.h"
+#include "lockers/txzygform.h"
+#include "lockers/tzjygform.h"
 #include "members/payment.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
@@ -20,8 +28,11 @@
 #include "settings/thydjszform.h"
 #include "settings/tklxszform.h"
 #include "ui/modal.h"
+#include "ui/prompts.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
@@ -33,30 +44,43 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     mainForm = new TmainForm(dm);
     mainForm->FormCreate();
     hyczForm = new ThyczForm(dm);
+    ygglForm = new TygglForm(dm);
     hydjszForm = new ThydjszForm(dm);
+    ygszForm = new TygszForm(dm);
     bqxxForm = new TbqxxForm();
     rjjsForm = new TrjjsForm();
     hyxxlrForm = new ThyxxlrForm(dm);
     hyjfForm = new ThyjfForm(dm);
     klxszForm = new TklxszForm(dm);
+    zjygForm = new TzjygForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
     czszForm = new TczszForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
     czszForm->setEntryForm(gzrysingleForm);
+    xzygForm = new TxzygForm(dm);
     xzjsrForm = new TxzjsrForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
+    czygForm = new TczygForm(dm);
+    ygxfForm = new TygxfForm(dm);
+    hytgForm = new ThytgForm(dm);
     wireCommands(dm);
 }
 
 Windows::~Windows() {
+    delete hytgForm;
+    delete ygxfForm;
+    delete czygForm;
     delete hydjForm;
     delete photoForm;
     delete xzjsrForm;
+    delete xzygForm;
+    delete zjygForm;
     delete klxszForm;
     delete hyjfForm;
     delete hyxxlrForm;
+    delete ygszForm;
     delete hydjszForm;
     delete czszForm;
     delete gzrysingleForm;
@@ -64,6 +88,7 @@ Windows::~Windows() {
     delete reloginForm;
     delete rjjsForm;
     delete bqxxForm;
+    delete ygglForm;
     delete hyczForm;
     delete mainForm;
     delete LoginForm;
@@ -125,6 +150,73 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         hyczForm->prepare();
         ui::showModal(*hyczForm);
     });
+    wireLockers(dm);
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });
+}
+
+// Lockers: the catalogue and the management view from the menus; the member panel's
+// locker button with its menu (renewal, return); member entry's locker picker.
+void Windows::wireLockers(TtolvaDMForm& dm) {
+    TmainForm* main = mainForm;
+    ygszForm->setEntryForm(zjygForm);
+    main->setCommandAction(QStringLiteral("衣柜设置"), [this] {
+        ygszForm->prepare();
+        ui::showModal(*ygszForm);
+    });
+    czygForm->setMemberPicker(xzjsrForm);
+    ygglForm->setWindows(czygForm, ygxfForm, hytgForm);
+    main->setCommandAction(QStringLiteral("衣柜查询管理"), [this] {
+        ygglForm->prepare();
+        ui::showModal(*ygglForm);
+    });
+    hyxxlrForm->setLockerPicker([this](const QString& card, const QString& name, const QString& type) {
+        return xzygForm->openForNewMember({card, name, type});
+    });
+
+    frontdesk::MemberPanel* panel = main->panel();
+    const QString noMember = QStringLiteral("请首先选择会员！");
+    panel->setButtonAction(QStringLiteral("SpeedButton2"), [this, panel, noMember] {
+        const auto& m = panel->member();
+        if (!m) {
+            ui::warning(noMember);
+            return;
+        }
+        // A member who has a locker is offered its renewal and return.
+        if (!m->locker.isEmpty()) {
+            panel->PopupMenu2->popup(QCursor::pos());
+            return;
+        }
+        if (xzygForm->openFromFrontDesk({m->card, m->name, m->type})) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("N40"), [this, panel, noMember, &dm] {
+        const auto& m = panel->member();
+        if (!m) {
+            ui::warning(noMember);
+            return;
+        }
+        const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m->card, m->locker);
+        if (!r) {
+            ui::warning(lockers::kNoRental);
+            return;
+        }
+        ygxfForm->prepare(TygxfForm::FrontDesk, *r);
+        ui::showModal(*ygxfForm);
+        if (ygxfForm->saved()) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("N41"), [this, panel, noMember, &dm] {
+        const auto& m = panel->member();
+        if (!m) {
+            ui::warning(noMember);
+            return;
+        }
+        const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m->card, m->locker);
+        if (!r) {
+            ui::warning(lockers::kNoRentalToReturn);
+            return;
+        }
+        hytgForm->prepare(ThytgForm::FrontDesk, *r);
+        ui::showModal(*hytgForm);
+        if (hytgForm->saved()) panel->reload();
+    });
 }

@@ -19,6 +19,13 @@ class TphotoForm;
 class ThydjForm;
 class ThyczForm;
 class ThyjfForm;
+class TygglForm;
+class TygszForm;
+class TzjygForm;
+class TxzygForm;
+class TczygForm;
+class TygxfForm;
+class ThytgForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -42,7 +49,15 @@ struct Windows {
     ThydjForm* hydjForm;
     ThyczForm* hyczForm;
     ThyjfForm* hyjfForm;
+    TygglForm* ygglForm;
+    TygszForm* ygszForm;
+    TzjygForm* zjygForm;
+    TxzygForm* xzygForm;
+    TczygForm* czygForm;
+    TygxfForm* ygxfForm;
+    ThytgForm* hytgForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
+    void wireLockers(TtolvaDMForm& dm);
 };
