@@ -23,6 +23,14 @@
 #include "maintenance/tsjqlform.h"
 #include "maintenance/tsjysform.h"
 #include "maintenance/tysgcform.h"
+#include "lockers/rental.h"
+#include "lockers/tczygform.h"
+#include "lockers/thytgform.h"
+#include "lockers/tygglform.h"
+#include "lockers/tygszform.h"
+#include "lockers/tygxfform.h"
+#include "lockers/txzygform.h"
+#include "lockers/tzjygform.h"
 #include "members/payment.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
@@ -51,7 +59,9 @@
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
@@ -63,27 +73,30 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     mainForm = new TmainForm(dm);
     mainForm->FormCreate();
     hyczForm = new ThyczForm(dm);
+    hyqjForm = new ThyqjForm(dm);
+    sjglForm = new TsjglForm(dm);
+    ygglForm = new TygglForm(dm);
     spxxForm = new TspxxForm(dm);
     kccxForm = new TkccxForm(dm);
     spjhForm = new TspjhForm(dm);
     spthForm = new TspthForm(dm);
     jhcxForm = new TjhcxForm(dm);
     xfcxForm = new TxfcxForm(dm);
-    hyqjForm = new ThyqjForm(dm);
-    sjglForm = new TsjglForm(dm);
     hydjszForm = new ThydjszForm(dm);
+    ygszForm = new TygszForm(dm);
     yuangszForm = new TyuangszForm(dm);
     bqxxForm = new TbqxxForm();
     rjjsForm = new TrjjsForm();
     hyxxlrForm = new ThyxxlrForm(dm);
     hyjfForm = new ThyjfForm(dm);
+    hyqjlrForm = new ThyqjlrForm(dm);
+    gmsjForm = new TgmsjForm(dm);
     spxxlrForm = new TspxxlrForm(dm);
     kcxxqkForm = new TkcxxqkForm(dm);
     jhsplrForm = new TjhsplrForm(dm);
     thsplrForm = new TthsplrForm(dm);
-    hyqjlrForm = new ThyqjlrForm(dm);
-    gmsjForm = new TgmsjForm(dm);
     klxszForm = new TklxszForm(dm);
+    zjygForm = new TzjygForm(dm);
     yglrForm = new TyglrForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
@@ -96,13 +109,17 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     czszForm = new TczszForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
     czszForm->setEntryForm(gzrysingleForm);
-    editlbForm = new TeditlbForm(dm);
     zwlrForm = new TzwlrForm(dm);
+    editlbForm = new TeditlbForm(dm);
+    xzygForm = new TxzygForm(dm);
     xzjsrForm = new TxzjsrForm(dm);
     sjxfForm = new TsjxfForm(dm);
     xzjlForm = new TxzjlForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
+    czygForm = new TczygForm(dm);
+    ygxfForm = new TygxfForm(dm);
+    hytgForm = new ThytgForm(dm);
     hyxjForm = new ThyxjForm(dm);
     wireCommands(dm);
 }
@@ -122,6 +139,11 @@ Windows::~Windows() {
     delete photoForm;
     delete xzjsrForm;
     delete editlbForm;
+    delete hytgForm;
+    delete ygxfForm;
+    delete czygForm;
+    delete xzygForm;
+    delete zjygForm;
     delete klxszForm;
     delete thsplrForm;
     delete jhsplrForm;
@@ -129,6 +151,7 @@ Windows::~Windows() {
     delete spxxlrForm;
     delete hyjfForm;
     delete hyxxlrForm;
+    delete ygszForm;
     delete hydjszForm;
     delete czszForm;
     delete gzrysingleForm;
@@ -148,6 +171,7 @@ Windows::~Windows() {
     delete spjhForm;
     delete kccxForm;
     delete spxxForm;
+    delete ygglForm;
     delete hyczForm;
     delete mainForm;
     delete LoginForm;
@@ -263,6 +287,7 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         ui::showModal(*sjysForm);
         if (sjysForm->reopened()) panel->BitBtn4Click();
     });
+    wireLockers(dm);
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });
 }
@@ -329,5 +354,71 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
     });
     panel->setButtonAction(QStringLiteral("SpeedButton1"), [this, panel] {
         if (xzjlForm->openFor(panel->member() ? panel->member()->card : QString())) panel->reload();
+    });
+}
+
+// Lockers: the catalogue and the management view from the menus; the member panel's
+// locker button with its menu (renewal, return); member entry's locker picker.
+void Windows::wireLockers(TtolvaDMForm& dm) {
+    TmainForm* main = mainForm;
+    ygszForm->setEntryForm(zjygForm);
+    main->setCommandAction(QStringLiteral("衣柜设置"), [this] {
+        ygszForm->prepare();
+        ui::showModal(*ygszForm);
+    });
+    czygForm->setMemberPicker(xzjsrForm);
+    ygglForm->setWindows(czygForm, ygxfForm, hytgForm);
+    main->setCommandAction(QStringLiteral("衣柜查询管理"), [this] {
+        ygglForm->prepare();
+        ui::showModal(*ygglForm);
+    });
+    hyxxlrForm->setLockerPicker([this](const QString& card, const QString& name, const QString& type) {
+        return xzygForm->openForNewMember({card, name, type});
+    });
+
+    frontdesk::MemberPanel* panel = main->panel();
+    const QString noMember = QStringLiteral("请首先选择会员！");
+    panel->setButtonAction(QStringLiteral("SpeedButton2"), [this, panel, noMember] {
+        const auto& m = panel->member();
+        if (!m) {
+            ui::warning(noMember);
+            return;
+        }
+        // A member who has a locker is offered its renewal and return.
+        if (!m->locker.isEmpty()) {
+            panel->PopupMenu2->popup(QCursor::pos());
+            return;
+        }
+        if (xzygForm->openFromFrontDesk({m->card, m->name, m->type})) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("N40"), [this, panel, noMember, &dm] {
+        const auto& m = panel->member();
+        if (!m) {
+            ui::warning(noMember);
+            return;
+        }
+        const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m->card, m->locker);
+        if (!r) {
+            ui::warning(lockers::kNoRental);
+            return;
+        }
+        ygxfForm->prepare(TygxfForm::FrontDesk, *r);
+        ui::showModal(*ygxfForm);
+        if (ygxfForm->saved()) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("N41"), [this, panel, noMember, &dm] {
+        const auto& m = panel->member();
+        if (!m) {
+            ui::warning(noMember);
+            return;
+        }
+        const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m->card, m->locker);
+        if (!r) {
+            ui::warning(lockers::kNoRentalToReturn);
+            return;
+        }
+        hytgForm->prepare(ThytgForm::FrontDesk, *r);
+        ui::showModal(*hytgForm);
+        if (hytgForm->saved()) panel->reload();
     });
 }

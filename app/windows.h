@@ -46,6 +46,13 @@ class TsjysForm;
 class TysgcForm;
 class TbackupForm;
 class TrestoreForm;
+class TygglForm;
+class TygszForm;
+class TzjygForm;
+class TxzygForm;
+class TczygForm;
+class TygxfForm;
+class ThytgForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -96,8 +103,16 @@ struct Windows {
     TysgcForm* ysgcForm;
     TbackupForm* backupForm;
     TrestoreForm* restoreForm;
+    TygglForm* ygglForm;
+    TygszForm* ygszForm;
+    TzjygForm* zjygForm;
+    TxzygForm* xzygForm;
+    TczygForm* czygForm;
+    TygxfForm* ygxfForm;
+    ThytgForm* hytgForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
     void wireLeaveAndTraining(TtolvaDMForm& dm);
+    void wireLockers(TtolvaDMForm& dm);
 };
