@@ -5,10 +5,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class QVariant;
+namespace db {
+class StatementObserver; // db/statementcapture.h
+}
 
 namespace db {
-
-class StatementObserver;
 
 class Connection {
 public:
