@@ -12,8 +12,9 @@
 // column read. The warm-up also brings the member's pages into the cache, so the program
 // and the floor read the same warm pages; they take turns at going first.
 //
-//   bench_frontdesk [MEMBERS] [--plans]     (MEMBERS also from TOLVA_BENCH_MEMBERS;
-//                                            default 100000)
+//   bench_frontdesk [MEMBERS] [--plans] [--shot PNG]
+//       MEMBERS also from TOLVA_BENCH_MEMBERS, default 100000; --shot saves the panel as
+//       it shows the member with 2 000 visits at the end.
 //
 // The demo club of each size is generated once into <build>/bench-cache/frontdesk-v1-N
 // (TOLVA_BENCH_CACHE names another folder) and reused; every run works on a copy of it,
@@ -439,7 +440,7 @@ struct Step {
     std::function<void()> after = [] {};
 };
 
-int run(int members, bool allPlans) {
+int run(int members, bool allPlans, const QString& shot) {
     const QString cached = cachedClub(members);
     // Copies left by runs that died.
     const QDir base(cacheBase());
@@ -718,6 +719,7 @@ int run(int members, bool allPlans) {
                                 QStringList{kHeavyCard}, heavyRuns));
     b.swipe(kHeavyCard);
     b.requireVisitsShown(kHeavyCard);
+    if (!shot.isEmpty() && !panel.grab().save(shot)) throw core::Error(QStringLiteral("cannot write ") + shot);
 
     printLines(QStringLiteral("action"), lines);
     printLines(QStringLiteral("card lookup by step"), steps);
@@ -745,6 +747,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int members = 100000;
     bool plans = false;
+    QString shot;
     if (qEnvironmentVariableIsSet("TOLVA_BENCH_MEMBERS")) members = qEnvironmentVariableIntValue("TOLVA_BENCH_MEMBERS");
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -752,10 +755,12 @@ int main(int argc, char** argv) {
         const int n = a.toInt(&ok);
         if (a == QStringLiteral("--plans")) {
             plans = true;
+        } else if (a == QStringLiteral("--shot") && i + 1 < argc) {
+            shot = QString::fromLocal8Bit(argv[++i]);
         } else if (ok && n > 0) {
             members = n;
         } else {
-            QTextStream(stderr) << "usage: bench_frontdesk [MEMBERS] [--plans]\n";
+            QTextStream(stderr) << "usage: bench_frontdesk [MEMBERS] [--plans] [--shot PNG]\n";
             return 2;
         }
     }
@@ -764,7 +769,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return run(members, plans);
+        return run(members, plans, shot);
     } catch (const core::Error& e) {
         QTextStream(stderr) << e.message() << '\n';
         return 1;
