@@ -5,17 +5,22 @@
 //   - an unattended swipe: Enter with the unattended switch on (lookup and check-in);
 //   - the same for a member with 2 000 visits, and that member's visits tab alone;
 //   - a repaint of the whole panel with nothing changed (what painting alone costs);
-// each next to the bare SQL statements the action runs (the floor: the same statements
-// prepared and stepped straight on the engine, every column read), with the ratio.
+// each next to its floor, with the ratio. The floor is what the engine alone needs for the
+// action: every statement the program ran for it, captured from the connection on a
+// warm-up run of the same action on the same member (db/statementcapture.h), prepared,
+// bound with the captured values and stepped to the end straight on the engine, every
+// column read. The warm-up also brings the member's pages into the cache, so the program
+// and the floor read the same warm pages; they take turns at going first.
 //
-//   bench_frontdesk [MEMBERS] [--plans]     (MEMBERS also from TOLVA_BENCH_MEMBERS;
-//                                            default 100000)
+//   bench_frontdesk [MEMBERS] [--plans] [--shot PNG]
+//       MEMBERS also from TOLVA_BENCH_MEMBERS, default 100000; --shot saves the panel as
+//       it shows the member with 2 000 visits at the end.
 //
 // The demo club of each size is generated once into <build>/bench-cache/frontdesk-v1-N
 // (TOLVA_BENCH_CACHE names another folder) and reused; every run works on a copy of it,
 // so the visits the check-ins record never reach the cache (the copy, work-PID, is removed
-// at the end, or by the next run when this one died). --plans prints the query
-// plan of every floor statement; plans that scan a table or sort are always printed.
+// at the end, or by the next run when this one died). --plans prints the query plan of
+// every statement the actions ran; plans that scan a table or sort are always printed.
 #include "core/clock.h"
 #include "core/datetext.h"
 #include "core/errors.h"
@@ -26,8 +31,10 @@
 #include "db/datamodule.h"
 #include "db/schema.h"
 #include "db/statement.h"
+#include "db/statementcapture.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/checkin.h"
+#include "frontdesk/duereminders.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/recordtabs.h"
 #include "frontdesk/thydjform.h"
@@ -48,8 +55,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <numeric>
+#include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <vector>
 
@@ -95,7 +102,6 @@ struct Figures {
     }
     double median() const { return at(0.5); }
     double p90() const { return at(0.9); }
-    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
 QString msText(double v) { return QString::number(v, 'f', v < 10 ? 2 : 1); }
@@ -108,36 +114,53 @@ QString padded(const QString& text, int width) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The floor: statements straight on the engine.
+// The floor: captured statements replayed straight on the engine.
+
+using Ran = std::vector<db::RanStatement>;
+
+// What `action` runs on the connection, in order.
+Ran captured(db::Connection& c, const std::function<void()>& action) {
+    db::StatementLog log(c);
+    action();
+    return log.statements();
+}
 
 class Floor {
 public:
     explicit Floor(sqlite3* h) : m_h(h) {}
 
-    struct Row {
-        std::map<QString, QString> cells; // filled only when asked for
-    };
+    // Each statement prepared, bound with its captured values, stepped to the end with
+    // every column of every row read, and finalized: what the program asked of the engine.
+    void replay(const Ran& ran) {
+        for (const db::RanStatement& r : ran) run(r);
+    }
 
-    // Prepares, binds ?1, ?2 … as text, steps up to `limit` rows (every row when < 0)
-    // reading every column, and returns the rows (their cells when `keep`).
-    std::vector<Row> run(const char* sql, std::initializer_list<QString> binds = {}, int limit = -1,
-                         bool keep = false) {
+    const QSet<QByteArray>& seen() const { return m_seen; }
+
+private:
+    void run(const db::RanStatement& r) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw core::Error(QString::fromUtf8(sqlite3_errmsg(m_h)) + QStringLiteral(": ") + QString::fromUtf8(sql));
-        ++statements;
-        m_seen.insert(QByteArray(sql));
-        int i = 0;
-        std::vector<QByteArray> held;
-        held.reserve(binds.size());
-        for (const QString& b : binds) {
-            held.push_back(b.toUtf8());
-            sqlite3_bind_text(st, ++i, held.back().constData(), static_cast<int>(held.back().size()), SQLITE_STATIC);
+        if (sqlite3_prepare_v2(m_h, r.sql.constData(), static_cast<int>(r.sql.size()), &st, nullptr) != SQLITE_OK)
+            throw core::Error(QString::fromUtf8(sqlite3_errmsg(m_h)) + QStringLiteral(": ") + QString::fromUtf8(r.sql));
+        m_seen.insert(r.sql);
+        std::vector<QByteArray> texts;
+        texts.reserve(r.values.size());
+        for (size_t i = 0; i < r.values.size(); ++i) {
+            const QVariant& v = r.values[i];
+            const int n = static_cast<int>(i + 1);
+            if (v.isNull()) {
+                sqlite3_bind_null(st, n);
+            } else if (v.typeId() == QMetaType::LongLong) {
+                sqlite3_bind_int64(st, n, v.toLongLong());
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(st, n, v.toDouble());
+            } else {
+                texts.push_back(v.toString().toUtf8());
+                sqlite3_bind_text(st, n, texts.back().constData(), static_cast<int>(texts.back().size()), SQLITE_STATIC);
+            }
         }
-        std::vector<Row> rows;
-        int rc = SQLITE_ROW;
-        while ((limit < 0 || static_cast<int>(rows.size()) < limit) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            Row r;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const int n = sqlite3_column_count(st);
             for (int c = 0; c < n; ++c) {
                 switch (sqlite3_column_type(st, c)) {
@@ -149,156 +172,20 @@ public:
                     break;
                 default: break;
                 }
-                if (keep) {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    r.cells[QString::fromUtf8(sqlite3_column_name(st, c))] = t ? QString::fromUtf8(t) : QString();
-                }
             }
-            rows.push_back(std::move(r));
         }
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        if (rc != SQLITE_DONE) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_h));
             sqlite3_finalize(st);
-            throw core::Error(msg);
+            throw core::Error(msg + QStringLiteral(": ") + QString::fromUtf8(r.sql));
         }
         sqlite3_finalize(st);
-        return rows;
     }
 
-    void exec(const char* sql) {
-        ++statements;
-        if (sqlite3_exec(m_h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw core::Error(QString::fromUtf8(sqlite3_errmsg(m_h)));
-    }
-
-    const QSet<QByteArray>& seen() const { return m_seen; }
-    long long statements = 0;
-
-private:
     sqlite3* m_h;
     QSet<QByteArray> m_seen;
     unsigned long long m_sink = 0;
 };
-
-// What a lookup decides from the member row (the few facts the later statements need).
-struct MemberFacts {
-    QString type, locker, birthday, expires, status;
-    bool opened = false;
-};
-
-const char* const kTabQueries[] = {
-    "select [消费日期],[商品编号],[商品名称],[单位],[数量],([单价]*[折扣率]) as [折后价],[总金额],[操作员] from "
-    "[会员消费] where [会员卡号]=?1 order by [消费日期] DESC",
-    "select [充值日期],[充值金额],[优惠金额],[充值说明],[操作员],[备注] from [会员充值] where [会员卡号]=?1 order by "
-    "[充值日期] DESC",
-    "select [编号],[商品编号],[商品名称],[兑换日期],[数量],[兑换积分],[备注] from [兑换商品] where [会员卡号]=?1 "
-    "order by [兑换日期] DESC",
-    "select [教练姓名],sum([数量]) as [数量] from [购买私教副本] where [会员卡号]=?1 and [数量]<>0 group by "
-    "[教练姓名]",
-    "select [消费日期],[消费数量],[教练],[备注],[操作员] from [私教消费] where [会员卡号]=?1 order by [消费日期] DESC",
-    "select [编号],[请假日期] as [登记日期],[开始日期],[结束日期],[备注],[操作员] from [会员请假] where "
-    "[会员卡号]=?1 order by [请假日期] DESC",
-};
-
-const char* const kFloorLocker = "select [截止日期] from [衣柜出租] where [会员卡号]=?1 and [出租状态]='租用'";
-const char* const kFloorEvents =
-    "select [提醒类型],[提醒时间],[提醒内容] from [事件提醒] where [会员卡号]=?1 order by [提醒类型]";
-const char* const kFloorLeave = "select [开始日期],[结束日期] from [会员请假] where [会员卡号]=?1";
-
-// The visits tab: the scratch table emptied, the card's visits copied in oldest first and
-// numbered, then read newest first.
-void floorVisits(Floor& f, const QString& card) {
-    f.exec("delete from [临时会员登记]");
-    f.run("insert into [临时会员登记] ([登记时间],[操作员],[编号]) select [登记时间],[操作员],[编号] from [会员登记] "
-          "where [会员卡号]=?1 order by [登记时间]",
-          {card});
-    f.exec("update [临时会员登记] set [序号]=rowid-(select min(rowid) from [临时会员登记])+1");
-    f.run("select * from [临时会员登记] order by [序号] DESC");
-}
-
-void floorReminder(Floor& f, const char* kind, const QString& when, const char* text) {
-    f.run("insert into [会员提醒] ([提醒类型],[提醒时间],[提醒内容]) values(?1,?2,?3)",
-          {QString::fromUtf8(kind), when, QString::fromUtf8(text)});
-}
-
-// The card lookup: member row, settings, time slot, last visit, locker expiry, leave,
-// the six tab queries, the reminders and the visits rebuilt.
-void floorLookup(Floor& f, const QString& card, const QDate& today) {
-    const auto member = f.run("select * from [会员信息] where [会员卡号]=?1", {card}, -1, true);
-    if (member.empty()) throw core::Error(QStringLiteral("floor: no member ") + card);
-    const auto& m = member.front().cells;
-    MemberFacts facts{m.at(QStringLiteral("会员类型")), m.at(QStringLiteral("衣柜编号")),
-                      m.at(QStringLiteral("会员生日")), m.at(QStringLiteral("到期日期")),
-                      m.at(QStringLiteral("会员状态")), !m.at(QStringLiteral("开卡日期")).isEmpty()};
-    const auto settings = f.run("select * from [其它设置]", {}, -1, true);
-    const int memberDays = settings.front().cells.at(QStringLiteral("会员提醒")).toInt();
-    const int lockerDays = settings.front().cells.at(QStringLiteral("衣柜提醒")).toInt();
-    const int birthdayDays = settings.front().cells.at(QStringLiteral("生日提醒")).toInt();
-    f.run("select [是否有时间段],[时间段类型],[时间1],[时间2],[时间3] from [会员卡类型] where [类型名称]=?1",
-          {facts.type});
-    f.run("select [登记时间] from [会员登记] where [会员卡号]=?1 order by [登记时间] DESC", {card}, 1);
-    if (!facts.locker.isEmpty())
-        f.run("select [截止日期] from [衣柜出租] where [会员卡号]=?1 and [衣柜编号]=?2 and [出租状态]='租用'",
-              {card, facts.locker});
-    f.run(kFloorLeave, {card});
-    for (const char* q : kTabQueries) f.run(q, {card});
-
-    f.exec("delete from [会员提醒]");
-    if (!facts.birthday.isEmpty() && facts.birthday != QStringLiteral("00-00")) {
-        const QDate d = QDate::fromString(QString::number(today.year()) + QLatin1Char('-') + facts.birthday,
-                                          QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid() && today.daysTo(d) <= birthdayDays && today <= d)
-            floorReminder(f, "生日提醒", facts.birthday, "会员生日提醒");
-    }
-    const QDate expires = core::parseDate(facts.expires);
-    if (expires.isValid() && facts.status == QStringLiteral("可用") && today.daysTo(expires) <= memberDays)
-        floorReminder(f, "会员到期提醒", core::dateText(expires), "会员到期提醒");
-    const auto locker = f.run(kFloorLocker, {card}, 1, true);
-    if (!locker.empty()) {
-        const QDate end = core::parseDate(locker.front().cells.at(QStringLiteral("截止日期")));
-        if (end.isValid() && today.daysTo(end) <= lockerDays)
-            floorReminder(f, "衣柜到期提醒", core::dateText(end), "衣柜到期提醒");
-    }
-    for (const auto& e : f.run(kFloorEvents, {card}, -1, true))
-        if (frontdesk::eventDueToday(e.cells.at(QStringLiteral("提醒类型")).toInt(),
-                                     e.cells.at(QStringLiteral("提醒时间")), today))
-            floorReminder(f, "每天提醒", e.cells.at(QStringLiteral("提醒时间")),
-                          e.cells.at(QStringLiteral("提醒内容")).toUtf8().constData());
-    f.run("select * from [会员提醒]");
-    floorVisits(f, card);
-}
-
-// The admission reads: the card type and the leave rows.
-void floorAdmit(Floor& f, const frontdesk::PanelMember& m) {
-    f.run("select [有效次数],[有效天数],[是否有时间段],[时间段类型],[时间1],[时间2],[时间3] from [会员卡类型] "
-          "where [类型名称]=?1",
-          {m.type});
-    f.run(kFloorLeave, {m.card});
-}
-
-// Recording the visit in one transaction: first-use dates, the visit row, the counters
-// and the visits tab rebuilt.
-void floorRecord(Floor& f, const frontdesk::PanelMember& m, bool counted, const QDateTime& now) {
-    f.exec("BEGIN IMMEDIATE");
-    if (m.opened.isEmpty())
-        f.run("update [会员信息] set [开卡日期]=?1 where [会员卡号]=?2", {core::storedDateText(now.date()), m.card});
-    f.run("insert into [会员登记] ([会员卡号],[会员姓名],[会员类型],[登记时间],[操作员]) values(?1,?2,?3,?4,?5)",
-          {m.card, m.name, m.type, core::dateTimeText(now), QString::fromUtf8(db::schema::kSuperUser)});
-    f.run("update [会员信息] set [刷卡次数]=[刷卡次数]+1 where [会员卡号]=?1", {m.card});
-    if (counted) f.run("update [会员信息] set [有效次数]=[有效次数]-1 where [会员卡号]=?1", {m.card});
-    floorVisits(f, m.card);
-    f.exec("COMMIT");
-}
-
-// The manual check-in: the reminder reads, the admission reads, the visit recorded.
-void floorCheckIn(Floor& f, const frontdesk::PanelMember& m, bool counted, const QDateTime& now) {
-    f.run("select [生日提醒],[会员提醒],[衣柜提醒] from [其它设置]");
-    f.run("select [会员生日],[到期日期],[会员照片] from [会员信息] where [会员卡号]=?1", {m.card});
-    f.run(kFloorLocker, {m.card}, 1);
-    f.run("select * from [事件提醒] where [会员卡号]=?1", {m.card});
-    floorAdmit(f, m);
-    floorRecord(f, m, counted, now);
-}
 
 // ---------------------------------------------------------------------------------------
 // The club.
@@ -411,7 +298,7 @@ struct Bench {
         return t.ms();
     }
     void requireLoaded(const QString& card) {
-        if (panel.Label25->text() != card)
+        if (!panel.member() || panel.member()->card != card || panel.Label25->text() != card)
             throw core::Error(QStringLiteral("the panel did not load %1 (%2)").arg(card, prompts.join(QLatin1Char('/'))));
     }
     long long visitsOf(const QString& card) {
@@ -448,20 +335,20 @@ QStringList sampleCards(db::Connection& c, int wanted) {
 }
 
 // One action measured: the handler's time, the time until the window has repainted,
-// and the floor.
+// the floor, and the statements the action ran.
 struct Line {
     explicit Line(QString w) : what(std::move(w)) {}
     QString what;
     Figures handled;
     Figures painted;
     Figures floor;
-    long long programStatements = 0; // per run
-    long long floorStatements = 0;
+    long long ran = 0; // statements, summed over the measured runs
+    long long measured = 0;
 };
 
-void printLines(const std::vector<Line>& lines) {
+void printLines(const QString& title, const std::vector<Line>& lines) {
     out() << '\n'
-          << padded(QStringLiteral("action"), 42)
+          << padded(title, 42)
           << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                  .arg(QStringLiteral("runs"), 4)
                  .arg(QStringLiteral("median"), 8)
@@ -470,7 +357,7 @@ void printLines(const std::vector<Line>& lines) {
                  .arg(QStringLiteral("p90"), 7)
                  .arg(QStringLiteral("floor"), 7)
                  .arg(QStringLiteral("ratio"), 6)
-                 .arg(QStringLiteral("stmts"), 7);
+                 .arg(QStringLiteral("stmts"), 6);
     auto cell = [](const Figures& f, double v, int width) {
         return QStringLiteral("%1").arg(f.ms.empty() ? QStringLiteral("-") : msText(v), width);
     };
@@ -488,13 +375,10 @@ void printLines(const std::vector<Line>& lines) {
                      .arg(hasFloor ? QString::number(l.handled.median() / l.floor.median(), 'f', 1)
                                    : QStringLiteral("-"),
                           6)
-                     .arg(hasFloor ? QStringLiteral("%1/%2").arg(l.programStatements).arg(l.floorStatements)
-                                   : QStringLiteral("-"),
-                          7);
+                     .arg(l.measured ? QString::number(static_cast<double>(l.ran) / static_cast<double>(l.measured), 'f', 0)
+                                     : QStringLiteral("-"),
+                          6);
     }
-    out() << "Times in ms. median, p90: the action's handler (Enter or the button) until it returns;\n"
-             "+paint: until the window has repainted as well; floor: median of the same statements run bare\n"
-             "on the engine; ratio = median / floor; stmts = statements prepared per run, program/floor.\n";
 }
 
 bool sqlOnScratch(const QByteArray& sql) {
@@ -503,7 +387,8 @@ bool sqlOnScratch(const QByteArray& sql) {
            t.contains(QStringLiteral("[会员提醒]"));
 }
 
-// Query plans of the floor statements: those that scan or sort a real table are shown.
+// Query plans of the statements the actions ran: those that scan or sort a real table
+// are shown.
 void printPlans(sqlite3* h, const QSet<QByteArray>& sqls, bool all) {
     QList<QByteArray> sorted = sqls.values();
     std::sort(sorted.begin(), sorted.end());
@@ -531,12 +416,11 @@ void printPlans(sqlite3* h, const QSet<QByteArray>& sqls, bool all) {
             out() << (bad ? "  ! " : "    ") << QString::fromUtf8(sql) << "\n      " << plan.join(QStringLiteral(" | "))
                   << '\n';
     }
-    out() << "plans: " << checked << " floor statements with a plan, " << flagged
-          << " scanning or sorting a real table\n";
+    out() << "plans: " << checked << " statements with a plan, " << flagged << " scanning or sorting a real table\n";
 }
 
 // Runs the program's part and the floor's part of one measurement, taking turns at going
-// first so that neither always finds the pages the other has just read.
+// first so that neither always finds what the other has just left in the caches.
 void inTurn(int i, const std::function<void()>& program, const std::function<void()>& bare) {
     if (i % 2) {
         program();
@@ -547,7 +431,16 @@ void inTurn(int i, const std::function<void()>& program, const std::function<voi
     }
 }
 
-int run(int members, bool allPlans) {
+// One action as the measurement runs it: `run` is the action itself (its figures added
+// to the line when one is given); `before` and `after` prepare and check, outside the
+// timer and the capture.
+struct Step {
+    std::function<void()> before = [] {};
+    std::function<void(Line*)> run;
+    std::function<void()> after = [] {};
+};
+
+int run(int members, bool allPlans, const QString& shot) {
     const QString cached = cachedClub(members);
     // Copies left by runs that died.
     const QDir base(cacheBase());
@@ -608,74 +501,136 @@ int run(int members, bool allPlans) {
     // Warm the engine's cache a little, as a running front desk would be.
     for (int i = 0; i < 10; ++i) b.swipe(cards[cards.size() - 1 - i]);
 
+    // The step once with its statements captured (the warm-up), then timed against those
+    // statements replayed bare. The timed run must prepare as many statements as the
+    // captured one, or the floor would not be its floor.
+    // The step once with its statements captured (the warm-up), then timed against those
+    // statements replayed bare. The timed run must prepare as many statements as the
+    // captured one, or the floor would not be its floor.
+    auto measureOn = [&](db::Connection& c, Floor& floor, Line& l, int i, const Step& s) {
+        s.before();
+        const long long w0 = c.statementsRun();
+        const Ran ran = captured(c, [&] { s.run(nullptr); });
+        const long long warm = c.statementsRun() - w0;
+        s.after();
+        long long timed = 0;
+        inTurn(
+            i,
+            [&] {
+                s.before();
+                const long long t0 = c.statementsRun();
+                s.run(&l);
+                timed = c.statementsRun() - t0;
+                s.after();
+            },
+            [&] {
+                Timer t;
+                floor.replay(ran);
+                l.floor.add(t.ms());
+            });
+        if (timed != warm)
+            throw core::Error(QStringLiteral("%1: the timed run prepared %2 statements, the captured one %3")
+                                  .arg(l.what)
+                                  .arg(timed)
+                                  .arg(warm));
+        l.ran += static_cast<long long>(ran.size());
+        ++l.measured;
+    };
+    auto measure = [&](Line& l, int i, const Step& s) { measureOn(dm.mainADOC, b.floor, l, i, s); };
+
     std::vector<Line> lines;
 
-    // An Enter in the card box, with the floor of `floorPart`.
-    auto lookupLine = [&](const QString& what, const QStringList& who, int runs,
-                          const std::function<void(const QString&)>& floorPart, bool unattended) {
+    // An Enter in the card box (with the unattended switch as it is set).
+    auto lookupLine = [&](const QString& what, const QStringList& who, int runs, bool unattended) {
         Line l{what};
-        long long ps = 0, fs = 0;
         for (int i = 0; i < runs; ++i) {
             const QString& card = who[i % who.size()];
-            inTurn(
-                i,
-                [&] {
-                    const long long before = unattended ? b.visitsOf(card) : 0;
-                    b.prompts.clear();
-                    const long long s0 = dm.mainADOC.statementsRun();
-                    double handled = 0;
-                    l.painted.add(b.swipe(card, &handled));
-                    l.handled.add(handled);
-                    ps += dm.mainADOC.statementsRun() - s0;
-                    b.requireLoaded(card);
-                    if (unattended && (!b.prompts.isEmpty() || b.visitsOf(card) != before + 1))
-                        throw core::Error(
-                            QStringLiteral("unattended %1: %2").arg(card, b.prompts.join(QLatin1Char('/'))));
-                    if (i < 20) b.requireVisitsShown(card);
-                },
-                [&] {
-                    const long long s0 = b.floor.statements;
-                    Timer t;
-                    floorPart(card);
-                    l.floor.add(t.ms());
-                    fs += b.floor.statements - s0;
-                });
+            long long before = 0;
+            Step s;
+            s.before = [&] {
+                before = unattended ? b.visitsOf(card) : 0;
+                b.prompts.clear();
+            };
+            s.run = [&](Line* into) {
+                double handled = 0;
+                const double painted = b.swipe(card, &handled);
+                if (!into) return;
+                into->handled.add(handled);
+                into->painted.add(painted);
+            };
+            s.after = [&] {
+                b.requireLoaded(card);
+                if (unattended && (!b.prompts.isEmpty() || b.visitsOf(card) != before + 1))
+                    throw core::Error(QStringLiteral("unattended %1: %2").arg(card, b.prompts.join(QLatin1Char('/'))));
+                if (i < 20) b.requireVisitsShown(card);
+            };
+            measure(l, i, s);
         }
-        l.programStatements = ps / runs;
-        l.floorStatements = fs / runs;
         return l;
     };
-    auto floorLookupOf = [&](const QString& card) { floorLookup(b.floor, card, today); };
     lines.push_back(lookupLine(QStringLiteral("card lookup: Enter → panel, hint, 6 tabs"), cards,
-                               std::min<int>(lookups, static_cast<int>(cards.size())), floorLookupOf, false));
+                               std::min<int>(lookups, static_cast<int>(cards.size())), false));
 
-    // Where a lookup's time goes, step by step through the functions the panel calls.
-    {
-        Figures read, tabs, reminders, visits, layout;
-        for (int i = 0; i < std::min(lookups, 100) && i < cards.size(); ++i) {
-            const QString& card = cards[i];
+    // Where a lookup's time goes, step by step through the functions the panel calls;
+    // the datasets' steps once more on a second data module that no grid shows.
+    db::DataModule gridless;
+    gridless.mainADOC.open(file, QString::fromLatin1(core::kDefaultDatabasePassword));
+    Floor gridlessFloor(gridless.mainADOC.handle());
+    std::vector<Line> steps{Line(QStringLiteral("lookupMember: member row and the rest")),
+                            Line(QStringLiteral("panelTexts and the 19 labels")),
+                            Line(QStringLiteral("openTabDatasets: six tab datasets")),
+                            Line(QStringLiteral("dueReminders, rebuildReminders")),
+                            Line(QStringLiteral("rebuildVisits")),
+                            Line(QStringLiteral("layoutGrids")),
+                            Line(QStringLiteral("repaint (not in the handler)")),
+                            Line(QStringLiteral("openTabDatasets, no grid attached")),
+                            Line(QStringLiteral("rebuildVisits, no grid attached"))};
+    constexpr size_t kInHandler = 6; // the steps the Enter handler runs
+    for (int i = 0; i < std::min(lookups, 100) && i < cards.size(); ++i) {
+        const QString& card = cards[i];
+        std::optional<frontdesk::DeskMember> m;
+        auto timed = [](Line* into, const std::function<void()>& body) {
             Timer t;
-            const auto r = frontdesk::lookupCard(dm, card, today);
-            read.add(t.ms());
-            Timer t2;
-            frontdesk::openTabDatasets(dm, card);
-            tabs.add(t2.ms());
-            Timer t3;
-            frontdesk::rebuildReminders(dm, card, r->days, today);
-            reminders.add(t3.ms());
-            Timer t4;
-            frontdesk::rebuildVisits(dm, card);
-            visits.add(t4.ms());
-            Timer t5;
-            panel.layoutGrids();
-            QApplication::processEvents();
-            layout.add(t5.ms());
-        }
-        out() << "\nlookup by step (median ms): member row, slot, last visit, locker, leave " << msText(read.median())
-              << "; six tab datasets " << msText(tabs.median()) << "; reminders " << msText(reminders.median())
-              << "; visits " << msText(visits.median()) << "; grid layout and repaint " << msText(layout.median())
-              << '\n';
+            body();
+            if (into) into->handled.add(t.ms());
+        };
+        Step read;
+        read.run = [&](Line* into) { timed(into, [&] { m = frontdesk::lookupMember(dm, card, today); }); };
+        read.after = [&] {
+            if (!m) throw core::Error(QStringLiteral("no member ") + card);
+        };
+        measure(steps[0], i, read);
+        timed(&steps[1], [&] {
+            const std::vector<QString> texts = frontdesk::panelTexts(*m, today);
+            for (int n = 0; n < 19; ++n) panel.valueLabel(25 + n)->setText(texts[static_cast<size_t>(n)]);
+            panel.Label43->setToolTip(texts[18]);
+        });
+        Step tabs;
+        tabs.run = [&](Line* into) { timed(into, [&] { frontdesk::openTabDatasets(dm, card); }); };
+        measure(steps[2], i, tabs);
+        Step reminders;
+        reminders.run = [&](Line* into) {
+            timed(into, [&] {
+                frontdesk::rebuildReminders(
+                    dm, frontdesk::reminderRows(frontdesk::dueReminders(*m, today, frontdesk::ReminderPlace::Tab)));
+            });
+        };
+        measure(steps[3], i, reminders);
+        Step visits;
+        visits.run = [&](Line* into) { timed(into, [&] { frontdesk::rebuildVisits(dm, card); }); };
+        measure(steps[4], i, visits);
+        timed(&steps[5], [&] { panel.layoutGrids(); });
+        timed(&steps[6], [&] { QApplication::processEvents(); });
+
+        Step bareTabs;
+        bareTabs.run = [&](Line* into) { timed(into, [&] { frontdesk::openTabDatasets(gridless, card); }); };
+        measureOn(gridless.mainADOC, gridlessFloor, steps[7], i, bareTabs);
+        Step bareVisits;
+        bareVisits.run = [&](Line* into) { timed(into, [&] { frontdesk::rebuildVisits(gridless, card); }); };
+        measureOn(gridless.mainADOC, gridlessFloor, steps[8], i, bareVisits);
     }
+    gridless.closeAll();
+    gridless.mainADOC.close();
 
     // Painting alone: the loaded panel repainted with nothing changed.
     {
@@ -688,56 +643,46 @@ int run(int members, bool allPlans) {
         lines.push_back(l);
     }
 
-    // Members the rules admit now. Each is checked in twice (the program and the floor):
-    // a counted card needs visits left.
+    // Members the rules admit now, already activated (a first visit is measured once
+    // only; each member is checked in three times: captured, timed and replayed), with
+    // visits left on a counted card.
     QStringList admitted;
     for (int i = lookups; i < cards.size() && admitted.size() < 2 * checkins; ++i) {
         const QString& card = cards[i];
         b.swipe(card);
         b.requireLoaded(card);
-        const frontdesk::PanelMember m = panel.currentMember();
-        const frontdesk::Admission a = frontdesk::admit(dm, m, core::now());
-        if (a.admitted() && (!a.counted || m.remaining >= 3)) admitted << card;
+        const frontdesk::DeskMember& m = *panel.member();
+        const frontdesk::Admission a = frontdesk::admit(m, core::now());
+        if (a.admitted() && m.activated() && (!a.counted || m.remaining >= 4)) admitted << card;
     }
     if (admitted.size() < 2) throw core::Error(QStringLiteral("too few members admitted"));
 
     // 健身登记 on the loaded member, confirmed.
     auto checkInLine = [&](const QString& what, const QStringList& who, int runs) {
         Line l{what};
-        long long ps = 0, fs = 0;
         for (int i = 0; i < runs; ++i) {
             const QString& card = who[i % who.size()];
             b.swipe(card);
             b.requireLoaded(card);
-            const frontdesk::PanelMember m = panel.currentMember();
-            const bool counted = frontdesk::admit(dm, m, core::now()).counted;
-            inTurn(
-                i,
-                [&] {
-                    const long long before = b.visitsOf(card);
-                    b.prompts.clear();
-                    const long long s0 = dm.mainADOC.statementsRun();
-                    Timer t;
-                    panel.BitBtn5Click();
-                    l.handled.add(t.ms());
-                    QApplication::processEvents();
-                    l.painted.add(t.ms());
-                    ps += dm.mainADOC.statementsRun() - s0;
-                    if (b.prompts != QStringList{QStringLiteral("登记成功，欢迎光临！")} ||
-                        b.visitsOf(card) != before + 1)
-                        throw core::Error(
-                            QStringLiteral("check-in of %1: %2").arg(card, b.prompts.join(QLatin1Char('/'))));
-                },
-                [&] {
-                    const long long s0 = b.floor.statements;
-                    Timer t;
-                    floorCheckIn(b.floor, m, counted, core::now());
-                    l.floor.add(t.ms());
-                    fs += b.floor.statements - s0;
-                });
+            long long before = 0;
+            Step s;
+            s.before = [&] {
+                before = b.visitsOf(card);
+                b.prompts.clear();
+            };
+            s.run = [&](Line* into) {
+                Timer t;
+                panel.BitBtn5Click();
+                if (into) into->handled.add(t.ms());
+                QApplication::processEvents();
+                if (into) into->painted.add(t.ms());
+            };
+            s.after = [&] {
+                if (b.prompts != QStringList{QStringLiteral("登记成功，欢迎光临！")} || b.visitsOf(card) != before + 1)
+                    throw core::Error(QStringLiteral("check-in of %1: %2").arg(card, b.prompts.join(QLatin1Char('/'))));
+            };
+            measure(l, i, s);
         }
-        l.programStatements = ps / runs;
-        l.floorStatements = fs / runs;
         return l;
     };
     const QStringList manual = admitted.mid(0, admitted.size() / 2);
@@ -746,70 +691,46 @@ int run(int members, bool allPlans) {
                                 std::min<int>(checkins, static_cast<int>(manual.size()))));
 
     // The unattended swipe: Enter looks the card up and checks the member in.
-    {
-        panel.setUnattended(true);
-        // What the floor's check-in takes of each member, read beforehand by the program's
-        // own lookup and rules.
-        std::map<QString, std::pair<frontdesk::PanelMember, bool>> before;
-        for (const QString& card : unattendedCards) {
-            const auto r = frontdesk::lookupCard(dm, card, today);
-            frontdesk::PanelMember m;
-            m.card = r->card;
-            m.name = r->name;
-            m.type = r->type;
-            m.status = r->status;
-            m.opened = r->opened;
-            m.expires = r->expires;
-            m.visits = r->visitCount;
-            m.remaining = r->remainingCount;
-            before[card] = {m, frontdesk::admit(dm, m, core::now()).counted};
-        }
-        auto floorSwipe = [&](const QString& card) {
-            const auto& [m, counted] = before.at(card);
-            floorLookup(b.floor, card, today);
-            floorAdmit(b.floor, m);
-            floorRecord(b.floor, m, counted, core::now());
-        };
-        lines.push_back(lookupLine(QStringLiteral("unattended swipe: Enter → checked in"), unattendedCards,
-                                   std::min<int>(checkins, static_cast<int>(unattendedCards.size())), floorSwipe,
-                                   true));
-        panel.setUnattended(false);
-    }
+    panel.setUnattended(true);
+    lines.push_back(lookupLine(QStringLiteral("unattended swipe: Enter → checked in"), unattendedCards,
+                               std::min<int>(checkins, static_cast<int>(unattendedCards.size())), true));
+    panel.setUnattended(false);
 
     // The member with 2 000 visits.
     lines.push_back(lookupLine(QStringLiteral("lookup, member with %1 visits").arg(kHeavyVisits),
-                               QStringList{kHeavyCard}, heavyRuns, floorLookupOf, false));
+                               QStringList{kHeavyCard}, heavyRuns, false));
     {
         Line v{QStringLiteral("visits tab alone, %1 visits").arg(kHeavyVisits)};
-        for (int i = 0; i < heavyRuns; ++i)
-            inTurn(
-                i,
-                [&] {
-                    const long long s0 = dm.mainADOC.statementsRun();
-                    Timer t;
-                    frontdesk::rebuildVisits(dm, kHeavyCard);
-                    v.handled.add(t.ms());
-                    panel.layoutGrids();
-                    QApplication::processEvents();
-                    v.painted.add(t.ms());
-                    v.programStatements = dm.mainADOC.statementsRun() - s0;
-                },
-                [&] {
-                    const long long s0 = b.floor.statements;
-                    Timer t;
-                    floorVisits(b.floor, kHeavyCard);
-                    v.floor.add(t.ms());
-                    v.floorStatements = b.floor.statements - s0;
-                });
+        for (int i = 0; i < heavyRuns; ++i) {
+            Step s;
+            s.run = [&](Line* into) {
+                Timer t;
+                frontdesk::rebuildVisits(dm, kHeavyCard);
+                if (into) into->handled.add(t.ms());
+                panel.layoutGrids();
+                QApplication::processEvents();
+                if (into) into->painted.add(t.ms());
+            };
+            measure(v, i, s);
+        }
         lines.push_back(v);
     }
     lines.push_back(checkInLine(QStringLiteral("check-in, member with %1 visits").arg(kHeavyVisits),
                                 QStringList{kHeavyCard}, heavyRuns));
     b.swipe(kHeavyCard);
     b.requireVisitsShown(kHeavyCard);
+    if (!shot.isEmpty() && !panel.grab().save(shot)) throw core::Error(QStringLiteral("cannot write ") + shot);
 
-    printLines(lines);
-    out() << '\n';
+    printLines(QStringLiteral("action"), lines);
+    printLines(QStringLiteral("card lookup by step"), steps);
+    double sum = 0;
+    for (size_t k = 0; k < kInHandler; ++k) sum += steps[k].handled.median();
+    out() << "the handler's steps together " << msText(sum) << " ms of the lookup's " << msText(lines.front().handled.median())
+          << " ms: the rest is the Enter handler around them.\n";
+    out() << "Times in ms. median, p90: the action's handler (Enter or the button) until it returns;\n"
+             "+paint: until the window has repainted as well; floor: median of the statements the action ran\n"
+             "(captured on a warm-up run of it), replayed bare on the engine; ratio = median / floor;\n"
+             "stmts = statements run per action.\n\n";
     printPlans(dm.mainADOC.handle(), b.floor.seen(), allPlans);
 
     ui::setPromptHandler({});
@@ -826,6 +747,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int members = 100000;
     bool plans = false;
+    QString shot;
     if (qEnvironmentVariableIsSet("TOLVA_BENCH_MEMBERS")) members = qEnvironmentVariableIntValue("TOLVA_BENCH_MEMBERS");
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -833,10 +755,12 @@ int main(int argc, char** argv) {
         const int n = a.toInt(&ok);
         if (a == QStringLiteral("--plans")) {
             plans = true;
+        } else if (a == QStringLiteral("--shot") && i + 1 < argc) {
+            shot = QString::fromLocal8Bit(argv[++i]);
         } else if (ok && n > 0) {
             members = n;
         } else {
-            QTextStream(stderr) << "usage: bench_frontdesk [MEMBERS] [--plans]\n";
+            QTextStream(stderr) << "usage: bench_frontdesk [MEMBERS] [--plans] [--shot PNG]\n";
             return 2;
         }
     }
@@ -845,7 +769,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return run(members, plans);
+        return run(members, plans, shot);
     } catch (const core::Error& e) {
         QTextStream(stderr) << e.message() << '\n';
         return 1;

@@ -8,7 +8,10 @@
 
 namespace db {
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+    setStatementObserver(nullptr);
+}
 
 QString Connection::lastError() const {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
@@ -29,6 +32,7 @@ void Connection::openRaw(const QString& file, const QString& key, int flags) {
     m_db = h;
     m_file = file;
     ++m_session;
+    if (m_capture) traceStatements();
     try {
         // The page size must be set after every key, before the first read.
         exec(QStringLiteral("PRAGMA cipher_page_size = 4096;"));

@@ -3,6 +3,11 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
+class QVariant;
+namespace db {
+class StatementObserver; // db/statementcapture.h
+}
 
 namespace db {
 
@@ -41,6 +46,18 @@ public:
     long long statementsRun() const { return m_statements; }
     void countStatement() { ++m_statements; }
 
+    // The statement capture (db/statementcapture.h): the observer is told of every
+    // statement as it starts to run; null stops it. Costs nothing while unset.
+    void setStatementObserver(StatementObserver* o);
+    StatementObserver* statementObserver() const;
+    // The statement layer's part: the values it binds, and when a statement is finalized.
+    void noteBound(sqlite3_stmt* st, int index, const QVariant& v) {
+        if (m_capture) captureBound(st, index, v);
+    }
+    void noteFinalized(sqlite3_stmt* st) {
+        if (m_capture) captureFinalized(st);
+    }
+
 private:
     friend class Transaction;
     void openRaw(const QString& file, const QString& key, int flags);
@@ -54,6 +71,12 @@ private:
     // Counts the opens: a guard whose connection was closed (and maybe reopened) since it
     // began has nothing left to commit or roll back.
     unsigned m_session = 0;
+
+    struct Capture;
+    Capture* m_capture = nullptr;
+    void traceStatements();
+    void captureBound(sqlite3_stmt* st, int index, const QVariant& v);
+    void captureFinalized(sqlite3_stmt* st);
 };
 
 // One operator action = one transaction. The outermost guard begins and commits;

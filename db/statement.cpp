@@ -28,6 +28,24 @@ QVariant toStored(const QVariant& v) {
     return v;
 }
 
+namespace {
+// A stored value as the engine takes it: null, a 64-bit integer, a double or a text.
+QVariant bindable(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short: return QVariant(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return QVariant(v.toDouble());
+    default: return QVariant(v.toString());
+    }
+}
+} // namespace
+
 Statement::Statement(Connection& c, const QString& sql) : m_c(c), m_sql(sql) {
     if (!c.isOpen()) throw core::Error(QStringLiteral("数据库未打开"));
     const QByteArray utf8 = sql.toUtf8();
@@ -37,7 +55,10 @@ Statement::Statement(Connection& c, const QString& sql) : m_c(c), m_sql(sql) {
     c.countStatement();
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    m_c.noteFinalized(m_stmt);
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::check(int rc) const {
     if (rc != SQLITE_OK) throw core::Error(m_c.lastError());
@@ -49,25 +70,18 @@ Statement& Statement::bind(const QString& name, const QVariant& value) {
     // SQLite gives every occurrence of one name the same index, so one bind covers all.
     const int idx = sqlite3_bind_parameter_index(m_stmt, key.constData());
     if (idx == 0) throw core::Error(QStringLiteral("参数 %1 不存在").arg(full));
-    const QVariant v = toStored(value);
-    if (v.isNull()) {
-        check(sqlite3_bind_null(m_stmt, idx));
-        return *this;
-    }
+    const QVariant v = bindable(toStored(value));
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short: check(sqlite3_bind_int64(m_stmt, idx, v.toLongLong())); break;
-    case QMetaType::Double:
-    case QMetaType::Float: check(sqlite3_bind_double(m_stmt, idx, v.toDouble())); break;
-    default: {
+    case QMetaType::LongLong: check(sqlite3_bind_int64(m_stmt, idx, v.toLongLong())); break;
+    case QMetaType::Double: check(sqlite3_bind_double(m_stmt, idx, v.toDouble())); break;
+    case QMetaType::QString: {
         const QByteArray t = v.toString().toUtf8();
         check(sqlite3_bind_text(m_stmt, idx, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT));
+        break;
     }
+    default: check(sqlite3_bind_null(m_stmt, idx));
     }
+    m_c.noteBound(m_stmt, idx, v);
     return *this;
 }
 

@@ -8,6 +8,9 @@
 #include "ops/actionlog.h"
 #include "settings/cardtypes.h"
 
+#include <QSignalBlocker>
+#include <functional>
+
 namespace frontdesk {
 namespace {
 
@@ -29,30 +32,51 @@ const QString kRestore =
 const QString kDeleteVisit = QStringLiteral("delete from [会员登记] where [编号]=:bh");
 const QString kVisitTime = QStringLiteral("select [登记时间] from [会员登记] where [编号]=:bh");
 
+// A tab's dataset refilled with one reset of its grid instead of two: closed without a
+// word, so that the grid keeps its columns until the new rows are in (an empty reset
+// then a full one cost the grid its header twice: most of a lookup's time). When the
+// refill fails the grid hears of the closed dataset, as before.
+void refill(db::Dataset& ds, const std::function<void()>& between) {
+    {
+        const QSignalBlocker quiet(&ds);
+        ds.close();
+    }
+    try {
+        between();
+        ds.open();
+    } catch (...) {
+        Q_EMIT ds.reset();
+        throw;
+    }
+}
+
 } // namespace
 
 void openTabDatasets(db::DataModule& dm, const QString& card) {
     const QVariantMap p{{QStringLiteral("hykh"), card}};
     for (db::Dataset* ds :
          {&dm.ADOQ_hyxf, &dm.ADOQ_hyczjl, &dm.ADOQ_dhsp, &dm.ADOQ_sjhzjl, &dm.ADOQ_xfsjjl, &dm.ADOQ_hyqjhykh})
-        dm.reopen(*ds, p);
+        refill(*ds, [&] {
+            for (auto it = p.cbegin(); it != p.cend(); ++it) ds->setParam(it.key(), it.value());
+        });
 }
 
 void rebuildVisits(db::DataModule& dm, const QString& card) {
-    dm.ADODS_tmphydj.close();
-    dm.run(kEmptyVisits);
-    dm.run(kCopyVisits, {{QStringLiteral("hykh"), card}});
-    dm.run(kNumberVisits);
-    dm.ADODS_tmphydj.open();
+    refill(dm.ADODS_tmphydj, [&] {
+        dm.run(kEmptyVisits);
+        dm.run(kCopyVisits, {{QStringLiteral("hykh"), card}});
+        dm.run(kNumberVisits);
+    });
 }
 
 void rebuildReminders(db::DataModule& dm, const std::vector<ReminderRow>& rows) {
-    dm.ADODS_hytx.close();
-    dm.run(kEmptyReminders);
-    for (const ReminderRow& r : rows)
-        dm.run(kAddReminder,
-               {{QStringLiteral("txlx"), r.kind}, {QStringLiteral("txsj"), r.when}, {QStringLiteral("txnr"), r.content}});
-    dm.ADODS_hytx.open();
+    refill(dm.ADODS_hytx, [&] {
+        dm.run(kEmptyReminders);
+        for (const ReminderRow& r : rows)
+            dm.run(kAddReminder, {{QStringLiteral("txlx"), r.kind},
+                                  {QStringLiteral("txsj"), r.when},
+                                  {QStringLiteral("txnr"), r.content}});
+    });
 }
 
 void refreshTabs(db::DataModule& dm, const DeskMember& m, const QDate& today, Visits visits) {
