@@ -6,6 +6,7 @@ set(RULES
   dataset_test.cpp
   schema_test.cpp
   statement_test.cpp
+  statementcapture_test.cpp
   transaction_test.cpp
 )
 set(WINDOWS

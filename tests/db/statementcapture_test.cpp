@@ -4,13 +4,13 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/statementcapture.h"
-#include "tests/support/fixture.h"
+#include "tests/support/rulesfixture.h"
 
 #include <sqlcipher/sqlite3.h>
 
 namespace {
 
-class StatementCaptureTest : public testsupport::DataTest {};
+class StatementCaptureTest : public testsupport::RulesTest {};
 
 // A captured statement as "sql ← v1, v2" with each value as "type:value".
 QString described(const db::RanStatement& r) {
