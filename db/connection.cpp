@@ -169,6 +169,7 @@ void Transaction::commit() {
                 throw EngineError(SQLITE_FULL, text, engineMessage(SQLITE_FULL, text, m_c.m_file));
             }
             m_c.runSql(QStringLiteral("COMMIT;"));
+            if (m_c.m_faults) m_c.m_faults->committed();
         } catch (...) {
             if (m_c.isOpen()) sqlite3_exec(m_c.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
             throw;

@@ -61,7 +61,7 @@ QString engineMessage(int code, const QString& engineText, const QString& file) 
                               .arg(where(file)),
                           engineText);
     case SQLITE_IOERR:
-        return withEngine(QStringLiteral("读写数据库文件时出错，本次操作没有保存%1。\n请检查磁盘是否还在、是否已满或有坏道。")
+        return withEngine(QStringLiteral("读写数据库文件时出错%1。\n请检查磁盘是否还在、是否已满或有坏道。")
                               .arg(where(file)),
                           engineText);
     case SQLITE_CORRUPT:

@@ -16,6 +16,8 @@ void FaultPlan::disarm() {
     m_failAt = 0;
     m_failCommit = false;
     m_seen = 0;
+    m_commits = 0;
+    m_commitsBeforeFire = 0;
     m_fired = false;
     m_firedAt.clear();
 }
@@ -23,6 +25,7 @@ void FaultPlan::disarm() {
 bool FaultPlan::fire(const QString& what) {
     m_fired = true;
     m_firedAt = what;
+    m_commitsBeforeFire = m_commits;
     m_failAt = 0;
     m_failCommit = false;
     return true;

@@ -18,6 +18,9 @@ public:
     // Whether the armed failure happened, and what failed (the statement's text or "COMMIT").
     bool fired() const { return m_fired; }
     const QString& firedAt() const { return m_firedAt; }
+    // Whether an action's transaction had already committed when the failure came (a
+    // read after the write): the write stands.
+    bool firedAfterCommit() const { return m_fired && m_commitsBeforeFire > 0; }
     // Statements run since the plan was last armed.
     int statementsSeen() const { return m_seen; }
 
@@ -25,12 +28,15 @@ public:
     // connection then throws the engine's "disk full".
     bool failsStatement(const QString& sql);
     bool failsCommit();
+    void committed() { ++m_commits; }
 
 private:
     bool fire(const QString& what);
     int m_failAt = 0;
     bool m_failCommit = false;
     int m_seen = 0;
+    int m_commits = 0;
+    int m_commitsBeforeFire = 0;
     bool m_fired = false;
     QString m_firedAt;
 };

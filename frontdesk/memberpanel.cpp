@@ -429,6 +429,17 @@ std::optional<Lookup> MemberPanel::fill(const QString& card) {
 
 bool MemberPanel::loadMember(const QString& card) { return fill(card).has_value(); }
 
+void MemberPanel::showStoredMember(const QString& card) {
+    if (card.isEmpty()) return;
+    try {
+        if (fill(card)) return;
+    } catch (const core::Error&) {
+        // The failure has been shown; an empty panel is all that can be trusted now.
+    }
+    clearValues();
+    layoutGrids();
+}
+
 void MemberPanel::Edit1KeyPress(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     const QString card = Edit1->text().trimmed();
@@ -447,6 +458,7 @@ void MemberPanel::Edit1KeyPress(int key) {
         Edit1->setFocus();
     } catch (const core::Error& e) {
         ui::error(e.message());
+        if (Label25->text() == card) showStoredMember(card);
     }
 }
 
@@ -502,6 +514,7 @@ void MemberPanel::BitBtn5Click() {
         ui::information(QStringLiteral("登记成功，欢迎光临！"));
     } catch (const core::Error& e) {
         ui::error(e.message());
+        showStoredMember(Label25->text());
     }
 }
 
@@ -516,6 +529,7 @@ void MemberPanel::N42Click() {
         layoutGrids();
     } catch (const core::Error& e) {
         ui::error(e.message());
+        showStoredMember(Label25->text());
     }
 }
 

@@ -139,6 +139,8 @@ private:
     void buildTabs();
     // Looks the card up and fills the labels and the tabs; nullopt when no member has it.
     std::optional<Lookup> fill(const QString& card);
+    // After a failed write: the member's labels and tabs as the database holds them.
+    void showStoredMember(const QString& card);
     void showLookup(const Lookup& r);
     void clearValues();
     bool unattendedCheckIn(const Lookup& r);

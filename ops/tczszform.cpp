@@ -84,6 +84,27 @@ void TczszForm::DBGrid1CellClick() {
         loadPermissions();
     } catch (const core::Error& e) {
         ui::error(e.message());
+        showStored();
+    }
+}
+
+void TczszForm::showStored() {
+    db::Dataset& list = m_dm.ADODS_gzry;
+    try {
+        // Ticks the engine refused are not stored: the grid shows the stored rights.
+        if (m_dm.ADOQ_czqx.isOpen()) m_dm.ADOQ_czqx.cancelUpdates();
+        const int row = list.recNo();
+        list.reopen();
+        if (list.isEmpty()) {
+            m_dm.ADOQ_czqx.close();
+            return;
+        }
+        list.setRecNo(std::min(row, list.recordCount() - 1));
+        loadPermissions();
+    } catch (const core::Error&) {
+        // The failure has been shown; empty lists are all that can be trusted now.
+        m_dm.ADOQ_czqx.close();
+        list.close();
     }
 }
 
@@ -100,13 +121,19 @@ void TczszForm::BitBtn1Click() {
 }
 
 void TczszForm::addOperator(const QString& name, const QString& password) {
-    db::Transaction tx(m_dm.mainADOC);
-    m_dm.ADODS_gzry.close();
-    ops::insertOperator(m_dm, name, password);
-    m_dm.ADODS_gzry.open();
-    if (m_dm.ADOQ_czqx.isOpen() && m_dm.ADOQ_czqx.hasPendingUpdates()) m_dm.ADOQ_czqx.applyUpdates();
-    m_dm.ADOQ_czqx.close();
-    tx.commit();
+    try {
+        db::Transaction tx(m_dm.mainADOC);
+        m_dm.ADODS_gzry.close();
+        ops::insertOperator(m_dm, name, password);
+        m_dm.ADODS_gzry.open();
+        if (m_dm.ADOQ_czqx.isOpen() && m_dm.ADOQ_czqx.hasPendingUpdates()) m_dm.ADOQ_czqx.applyUpdates();
+        m_dm.ADOQ_czqx.close();
+        tx.commit();
+    } catch (const core::Error&) {
+        // Rolled back: the lists read inside the action showed rows that are gone.
+        showStored();
+        throw;
+    }
     loadPermissions();
 }
 
@@ -136,6 +163,7 @@ void TczszForm::BitBtn2Click() {
         loadPermissions();
     } catch (const core::Error& e) {
         ui::error(e.message());
+        showStored();
     }
 }
 

@@ -35,6 +35,8 @@ public:
 private:
     void loadPermissions();
     void writePending();
+    // After a failed write: both lists as the database holds them.
+    void showStored();
     void addOperator(const QString& name, const QString& password);
 
     db::DataModule& m_dm;
