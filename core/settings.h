@@ -16,6 +16,8 @@ public:
     void setInputMethod(const QString& name);
 
     QString databasePassword() const;
+    // Stores the database password; false when the file could not be written.
+    bool setDatabasePassword(const QString& password);
     QString backupFolder() const;
 
     static QString defaultBackupFolder();

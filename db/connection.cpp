@@ -6,6 +6,7 @@
 #include "db/schema.h"
 
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
@@ -19,6 +20,9 @@ QString Connection::lastError() const {
 
 EngineError Connection::failure(int code) const {
     const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
+    // A full disk met while growing the shared-memory or journal file comes back as an
+    // I/O error; the system's own error number tells it apart.
+    if ((code & 0xff) == SQLITE_IOERR && m_db && sqlite3_system_errno(m_db) == ENOSPC) code = SQLITE_FULL;
     return EngineError(code, text, engineMessage(code, text, m_file));
 }
 
@@ -30,6 +34,8 @@ void Connection::injectedFailure(const QString& sql) const {
 }
 
 namespace {
+constexpr qint64 kPageSize = 4096;
+
 // The open's failure in the operator's words: from the engine's code and the file itself.
 [[noreturn]] void openFailed(const EngineError& e, const QString& file, const QString& keyOrigin) {
     throw EngineError(e.code(), e.engineText(), openMessage(e.code(), e.engineText(), file, keyOrigin));
@@ -70,6 +76,10 @@ void Connection::openRaw(const QString& file, const QString& key, int flags, con
 
 void Connection::open(const QString& file, const QString& key, const QString& keyOrigin) {
     if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
+    // Every file is whole pages long: anything else was cut short (a copy broken off)
+    // and is refused before the engine meets the missing pages halfway through an action.
+    if (QFileInfo(file).size() % kPageSize != 0)
+        throw EngineError(SQLITE_NOTADB, QString(), notADatabaseMessage(file, QString(), keyOrigin));
     openRaw(file, key, SQLITE_OPEN_READWRITE, keyOrigin);
     try {
         // Before the first write (journal mode, migrations): a file of no schema of ours
