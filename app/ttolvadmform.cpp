@@ -1,5 +1,6 @@
 #include "app/ttolvadmform.h"
 
+#include "core/errors.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "maintenance/livefile.h"
@@ -7,7 +8,14 @@
 void TtolvaDMForm::connectDatabase() {
     closeAll();
     mainADOC.close();
+    const QString file = core::databaseFile();
+    if (!m_lock.held() || m_lockedFile != file) {
+        if (!m_lock.acquire(file)) throw core::Error(db::DeskLock::inUseMessage(file));
+        m_lockedFile = file;
+    }
     // A restore or compaction cut off between its two renames left the file aside.
-    maintenance::recoverInterruptedSwap(core::databaseFile());
-    mainADOC.open(core::databaseFile(), core::Settings(core::settingsFile()).databasePassword());
+    maintenance::recoverInterruptedSwap(file);
+    const QString ini = core::settingsFile();
+    mainADOC.open(file, core::Settings(ini).databasePassword(),
+                  QStringLiteral("设置文件 %1 的 [tolva] 一节的 Password 项（没有时为程序的默认密码）").arg(ini));
 }

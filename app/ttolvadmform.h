@@ -2,10 +2,17 @@
 // The data module of the running program: the shared datasets of db::DataModule plus
 // the connection to data/qmx.cld beside the program, keyed with the password setting.
 #include "db/datamodule.h"
+#include "db/desklock.h"
 
 class TtolvaDMForm : public db::DataModule {
 public:
-    // Closes mainADOC and opens it on the program's database file. Throws core::Error
-    // with the engine's text when the file is missing, not a database or the key is wrong.
+    // Closes mainADOC and opens it on the program's database file, holding the file's
+    // desk lock from then on. Throws core::Error in the operator's words when another
+    // program has the file, or it is missing, read-only, damaged, not a database or
+    // the key is wrong.
     void connectDatabase();
+
+private:
+    db::DeskLock m_lock;
+    QString m_lockedFile;
 };

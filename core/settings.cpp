@@ -19,6 +19,18 @@ QString Settings::databasePassword() const {
     return value("Password", QString::fromLatin1(kDefaultDatabasePassword));
 }
 
+bool Settings::setDatabasePassword(const QString& password) {
+    {
+        QSettings ini(m_file, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("tolva"));
+        ini.setValue(QStringLiteral("Password"), password);
+        ini.endGroup();
+        ini.sync();
+        if (ini.status() != QSettings::NoError) return false;
+    }
+    return databasePassword() == password;
+}
+
 QString Settings::backupFolder() const { return value("BackupFolder", defaultBackupFolder()); }
 
 QString Settings::defaultBackupFolder() {

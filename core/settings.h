@@ -15,6 +15,8 @@ public:
     QString inputMethod() const;
 
     QString databasePassword() const;
+    // Stores the database password; false when the file could not be written.
+    bool setDatabasePassword(const QString& password);
     QString backupFolder() const;
 
     static QString defaultBackupFolder();

@@ -1,8 +1,12 @@
 #include "db/connection.h"
 
 #include "core/errors.h"
+#include "db/engineerror.h"
+#include "db/faults.h"
 #include "db/schema.h"
 
+#include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
@@ -17,15 +21,45 @@ QString Connection::lastError() const {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
 }
 
-void Connection::openRaw(const QString& file, const QString& key, int flags) {
+EngineError Connection::failure(int code) const {
+    const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
+    // A full disk met while growing the shared-memory or journal file comes back as an
+    // I/O error; the system's own error number tells it apart.
+    if ((code & 0xff) == SQLITE_IOERR && m_db && sqlite3_system_errno(m_db) == ENOSPC) code = SQLITE_FULL;
+    return EngineError(code, text, engineMessage(code, text, m_file));
+}
+
+void Connection::injectedFailure(const QString& sql) const {
+    if (m_faults->failsStatement(sql)) {
+        const QString text = QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
+        throw EngineError(SQLITE_FULL, text, engineMessage(SQLITE_FULL, text, m_file));
+    }
+}
+
+namespace {
+constexpr qint64 kPageSize = 4096;
+
+// The open's failure in the operator's words: from the engine's code and the file itself.
+[[noreturn]] void openFailed(const EngineError& e, const QString& file, const QString& keyOrigin) {
+    throw EngineError(e.code(), e.engineText(), openMessage(e.code(), e.engineText(), file, keyOrigin));
+}
+} // namespace
+
+void Connection::openRaw(const QString& file, const QString& key, int flags, const QString& keyOrigin) {
     close();
     sqlite3* h = nullptr;
     const QByteArray path = file.toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = h ? sqlite3_extended_errcode(h) : rc;
         sqlite3_close(h);
-        throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(file, msg));
+        openFailed(EngineError(code, msg, msg), file, keyOrigin);
+    }
+    // A file the operating system lets us read only: every later write would fail.
+    if (sqlite3_db_readonly(h, "main") == 1) {
+        sqlite3_close(h);
+        openFailed(EngineError(SQLITE_READONLY, QString(), QString()), file, keyOrigin);
     }
     const QByteArray k = key.toUtf8();
     sqlite3_key(h, k.constData(), static_cast<int>(k.size()));
@@ -35,32 +69,38 @@ void Connection::openRaw(const QString& file, const QString& key, int flags) {
     if (m_capture) traceStatements();
     try {
         // The page size must be set after every key, before the first read.
-        exec(QStringLiteral("PRAGMA cipher_page_size = 4096;"));
+        runSql(QStringLiteral("PRAGMA cipher_page_size = 4096;"));
         // Proves the key: a wrong key or a file that is no database fails here.
-        exec(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
-    } catch (const core::Error& e) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        m_file.clear();
-        throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(file, e.message()));
+        runSql(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+    } catch (const EngineError& e) {
+        close();
+        openFailed(e, file, keyOrigin);
     }
 }
 
-void Connection::open(const QString& file, const QString& key) {
-    if (!QFileInfo::exists(file))
-        throw core::Error(QStringLiteral("无法打开数据库文件 %1：文件不存在").arg(file));
-    openRaw(file, key, SQLITE_OPEN_READWRITE);
+void Connection::open(const QString& file, const QString& key, const QString& keyOrigin) {
+    if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
+    // Every file is whole pages long: anything else was cut short (a copy broken off)
+    // and is refused before the engine meets the missing pages halfway through an action.
+    if (QFileInfo(file).size() % kPageSize != 0)
+        throw EngineError(SQLITE_NOTADB, QString(), notADatabaseMessage(file, QString(), keyOrigin));
+    openRaw(file, key, SQLITE_OPEN_READWRITE, keyOrigin);
     try {
         // Before the first write (journal mode, migrations): a file of no schema of ours
         // (an empty file, a foreign database) or of a newer one is refused untouched.
         try {
             schema::requireKnownVersion(*this);
+        } catch (const EngineError&) {
+            throw;
         } catch (const core::Error& e) {
             throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(file, e.message()));
         }
         applySettings();
         schema::migrate(*this);
         createTempScratchTables();
+    } catch (const EngineError& e) {
+        close();
+        openFailed(e, file, keyOrigin);
     } catch (...) {
         close();
         throw;
@@ -69,11 +109,16 @@ void Connection::open(const QString& file, const QString& key) {
 
 void Connection::create(const QString& file, const QString& key) {
     if (QFileInfo::exists(file)) throw core::Error(QStringLiteral("数据库文件已存在：%1").arg(file));
-    openRaw(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    openRaw(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, QString());
     try {
         applySettings();
         schema::create(*this);
         createTempScratchTables();
+    } catch (const EngineError& e) {
+        close();
+        // Nothing half-made stays behind a failed creation.
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(suffix));
+        openFailed(e, file, QString());
     } catch (...) {
         close();
         throw;
@@ -101,14 +146,16 @@ void Connection::close() {
 
 void Connection::exec(const QString& sql) {
     if (!m_db) throw core::Error(QStringLiteral("数据库未打开"));
-    char* err = nullptr;
+    beforeStatement(sql);
+    runSql(sql);
+}
+
+void Connection::runSql(const QString& sql) {
+    if (!m_db) throw core::Error(QStringLiteral("数据库未打开"));
     const QByteArray utf8 = sql.toUtf8();
     ++m_statements;
-    if (sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
-        sqlite3_free(err);
-        throw core::Error(msg);
-    }
+    if (sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw failure(sqlite3_extended_errcode(m_db));
 }
 
 long long Connection::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
@@ -131,7 +178,12 @@ void Transaction::commit() {
     if (stale()) throw core::Error(QStringLiteral("数据库连接已关闭，本次操作没有保存。"));
     if (--m_c.m_txDepth == 0) {
         try {
-            m_c.exec(QStringLiteral("COMMIT;"));
+            if (m_c.m_faults && m_c.m_faults->failsCommit()) {
+                const QString text = QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
+                throw EngineError(SQLITE_FULL, text, engineMessage(SQLITE_FULL, text, m_c.m_file));
+            }
+            m_c.runSql(QStringLiteral("COMMIT;"));
+            if (m_c.m_faults) m_c.m_faults->committed();
         } catch (...) {
             if (m_c.isOpen()) sqlite3_exec(m_c.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
             throw;

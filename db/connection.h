@@ -1,5 +1,7 @@
 #pragma once
 // The one connection to the encrypted database file.
+#include "db/engineerror.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -11,6 +13,8 @@ class StatementObserver; // db/statementcapture.h
 
 namespace db {
 
+class FaultPlan;
+
 class Connection {
 public:
     Connection() = default;
@@ -19,9 +23,11 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens an existing file with the key and proves the key by reading the schema.
-    // Throws core::Error with the engine's text when the file is missing, is not a
-    // database or the key is wrong; the file is left untouched.
-    void open(const QString& file, const QString& key);
+    // Throws core::Error in the operator's words when the file is missing, read-only, in
+    // a read-only folder, on a full disk, damaged, not a database or the key is wrong
+    // (keyOrigin, when given, says where the key was read: the message names it); the
+    // file is left untouched.
+    void open(const QString& file, const QString& key, const QString& keyOrigin = QString());
     // Creates a new, empty encrypted file (refuses an existing one).
     void create(const QString& file, const QString& key);
     void close();
@@ -42,6 +48,17 @@ public:
     sqlite3* handle() const { return m_db; }
     QString lastError() const;
 
+    // The failure for the engine's result code, in the operator's words with this file.
+    [[nodiscard]] EngineError failure(int code) const;
+
+    // Tests arm a plan to make a chosen statement or commit fail; null in the program.
+    void setFaultPlan(FaultPlan* plan) { m_faults = plan; }
+    FaultPlan* faultPlan() const { return m_faults; }
+    // Throws the engine's "disk full" when the armed plan fails this statement.
+    void beforeStatement(const QString& sql) const {
+        if (m_faults) injectedFailure(sql);
+    }
+
     // Counts statements run (tests and benchmarks use it to see the work of an action).
     long long statementsRun() const { return m_statements; }
     void countStatement() { ++m_statements; }
@@ -60,7 +77,9 @@ public:
 
 private:
     friend class Transaction;
-    void openRaw(const QString& file, const QString& key, int flags);
+    void openRaw(const QString& file, const QString& key, int flags, const QString& keyOrigin);
+    void runSql(const QString& sql);
+    void injectedFailure(const QString& sql) const;
     void applySettings();
     void createTempScratchTables();
 
@@ -68,6 +87,7 @@ private:
     QString m_file;
     int m_txDepth = 0;
     long long m_statements = 0;
+    FaultPlan* m_faults = nullptr;
     // Counts the opens: a guard whose connection was closed (and maybe reopened) since it
     // began has nothing left to commit or roll back.
     unsigned m_session = 0;

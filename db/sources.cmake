@@ -5,6 +5,9 @@ set(RULES
   connection
   datamodule
   dataset
+  desklock
+  engineerror
+  faults
   filter
   schema
   statement

@@ -51,7 +51,7 @@ Statement::Statement(Connection& c, const QString& sql) : m_c(c), m_sql(sql) {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(c.handle(), utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) !=
         SQLITE_OK)
-        throw core::Error(c.lastError());
+        throw c.failure(sqlite3_extended_errcode(c.handle()));
     c.countStatement();
 }
 
@@ -61,7 +61,7 @@ Statement::~Statement() {
 }
 
 void Statement::check(int rc) const {
-    if (rc != SQLITE_OK) throw core::Error(m_c.lastError());
+    if (rc != SQLITE_OK) throw m_c.failure(rc);
 }
 
 Statement& Statement::bind(const QString& name, const QVariant& value) {
@@ -94,10 +94,14 @@ QStringList Statement::parameterNames() const {
 }
 
 bool Statement::next() {
+    if (!m_stepped) {
+        m_stepped = true;
+        m_c.beforeStatement(m_sql);
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw core::Error(m_c.lastError());
+    throw m_c.failure(sqlite3_extended_errcode(m_c.handle()));
 }
 
 void Statement::exec() {
@@ -105,7 +109,10 @@ void Statement::exec() {
     }
 }
 
-void Statement::reset() { sqlite3_reset(m_stmt); }
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    m_stepped = false;
+}
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 

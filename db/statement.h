@@ -42,6 +42,7 @@ private:
     Connection& m_c;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    bool m_stepped = false;
 };
 
 // Runs a statement without result; returns the number of rows changed.

@@ -78,7 +78,27 @@ void TczszForm::DBGrid1CellClick() {
     ui::runHandler([this] {
         writePending();
         loadPermissions();
-    });
+    }, [this] { showStored(); });
+}
+
+void TczszForm::showStored() {
+    db::Dataset& list = m_dm.ADODS_gzry;
+    try {
+        // Ticks the engine refused are not stored: the grid shows the stored rights.
+        if (m_dm.ADOQ_czqx.isOpen()) m_dm.ADOQ_czqx.cancelUpdates();
+        const int row = list.recNo();
+        list.reopen();
+        if (list.isEmpty()) {
+            m_dm.ADOQ_czqx.close();
+            return;
+        }
+        list.setRecNo(std::min(row, list.recordCount() - 1));
+        loadPermissions();
+    } catch (const core::Error&) {
+        // The failure is shown next; empty lists are all that can be trusted now.
+        m_dm.ADOQ_czqx.close();
+        list.close();
+    }
 }
 
 void TczszForm::DBGrid2CellClick(int, const QString& column) {
@@ -100,7 +120,10 @@ bool TczszForm::addOperator(const QString& name, const QString& password) {
         list.close();
         ops::addOperator(m_dm, name, password, m_dm.ADOQ_czqx);
     });
-    list.reopen();
+    if (!ui::runHandler([&] { list.reopen(); })) {
+        showStored();
+        return stored;
+    }
     if (stored) {
         // The list starts again at its first operator, whose rights are shown.
         m_dm.ADOQ_czqx.close();
@@ -135,7 +158,7 @@ void TczszForm::BitBtn2Click() {
         }
         list.setRecNo(std::min(row, list.recordCount() - 1));
         loadPermissions();
-    });
+    }, [this] { showStored(); });
 }
 
 void TczszForm::done(int r) {

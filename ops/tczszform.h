@@ -37,6 +37,8 @@ private:
     void writePending();
     // 增加's write, the entry window's 确定; false when the engine refused it (shown).
     bool addOperator(const QString& name, const QString& password);
+    // After a failed write: both lists as the database holds them.
+    void showStored();
 
     db::DataModule& m_dm;
     TgzrysingleForm* m_entry = nullptr;

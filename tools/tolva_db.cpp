@@ -3,14 +3,17 @@
 //   tolva-db init  FOLDER               [--password P]
 //   tolva-db demo  FOLDER --members N   [--password P]
 //   tolva-db check FOLDER               [--password P]
+//   tolva-db rekey FOLDER --new-password NEW [--password OLD]
 //
 // FOLDER is a program folder: the database is FOLDER/data/qmx.cld. Without --password the
 // key is the password setting of FOLDER/tolva.INI (the program's default when unset).
+// Commands that write (init, demo, rekey) are refused while the program runs on the file.
 // Exit codes: 0 done, 1 failed (the reason is printed), 2 usage error.
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "db/connection.h"
+#include "db/desklock.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "tools/demo.h"
@@ -19,6 +22,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdio>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -27,6 +32,8 @@ const char* const kUsage =
     "  tolva-db init FOLDER [--password P]              新建空数据库 FOLDER/data/qmx.cld\n"
     "  tolva-db demo FOLDER --members N [--password P]  在空数据库中生成 N 名会员的演示俱乐部\n"
     "  tolva-db check FOLDER [--password P]             检查数据库文件是否完好\n"
+    "  tolva-db rekey FOLDER --new-password NEW [--password OLD]\n"
+    "                                                   更换数据库密码，并写入 FOLDER/tolva.INI\n"
     "不给 --password 时使用 FOLDER/tolva.INI 中的数据库密码（未设置时为程序的默认密码）。\n";
 
 constexpr int kDone = 0;
@@ -48,6 +55,7 @@ struct Options {
     QString folder;
     QString password;
     bool passwordGiven = false;
+    QString newPassword;
     int members = -1;
 };
 
@@ -68,13 +76,17 @@ int parse(const QStringList& args, Options* o) {
     QStringList positional;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QStringLiteral("--password") || a == QStringLiteral("--members")) {
+        if (a == QStringLiteral("--password") || a == QStringLiteral("--members") ||
+            a == QStringLiteral("--new-password")) {
             if (i + 1 >= args.size()) return usage(QStringLiteral("%1 后缺少取值").arg(a));
             const QString value = args[++i];
             if (a == QStringLiteral("--password")) {
                 if (value.isEmpty()) return usage(QStringLiteral("--password 不能为空"));
                 o->password = value;
                 o->passwordGiven = true;
+            } else if (a == QStringLiteral("--new-password")) {
+                if (value.isEmpty()) return usage(QStringLiteral("--new-password 不能为空"));
+                o->newPassword = value;
             } else {
                 bool ok = false;
                 o->members = value.toInt(&ok);
@@ -90,7 +102,7 @@ int parse(const QStringList& args, Options* o) {
     if (positional.isEmpty()) return usage(QString());
     o->command = positional[0];
     if (o->command != QStringLiteral("init") && o->command != QStringLiteral("demo") &&
-        o->command != QStringLiteral("check"))
+        o->command != QStringLiteral("check") && o->command != QStringLiteral("rekey"))
         return usage(QStringLiteral("未知命令：%1").arg(o->command));
     if (positional.size() != 2) return usage(QStringLiteral("参数个数不对"));
     o->folder = positional[1];
@@ -99,6 +111,10 @@ int parse(const QStringList& args, Options* o) {
         return usage(QStringLiteral("demo 需要 --members N"));
     if (o->command != QStringLiteral("demo") && o->members >= 0)
         return usage(QStringLiteral("--members 只用于 demo"));
+    if (o->command == QStringLiteral("rekey") && o->newPassword.isEmpty())
+        return usage(QStringLiteral("rekey 需要 --new-password NEW"));
+    if (o->command != QStringLiteral("rekey") && !o->newPassword.isEmpty())
+        return usage(QStringLiteral("--new-password 只用于 rekey"));
     return kDone;
 }
 
@@ -132,14 +148,16 @@ int fillDemo(const QString& folder, const QString& key, int members) {
     return kDone;
 }
 
-int check(const QString& folder, const QString& key) {
+int check(const QString& folder, const QString& key, const QString& keyOrigin) {
     const QString file = core::databaseFileIn(folder);
     if (!QFileInfo::exists(file)) return fail(QStringLiteral("数据库文件不存在：%1").arg(file));
     db::Connection c;
     try {
-        c.open(file, key);
+        // The program's own open: a file it would refuse (read-only, in a read-only
+        // folder, wrong key) is reported as the program would report it.
+        c.open(file, key, keyOrigin);
     } catch (const core::Error& e) {
-        return fail(QStringLiteral("数据库无法打开：%1").arg(e.message()));
+        return fail(QStringLiteral("数据库无法使用：%1").arg(e.message()));
     }
     QStringList problems;
     try {
@@ -180,6 +198,78 @@ int check(const QString& folder, const QString& key) {
     return kDone;
 }
 
+
+// Copies the file, changes the copy's key, proves the copy under the new key (sound,
+// every table with the same rows), and only then puts it in place of the old file and
+// writes the new key into the settings file.
+int rekey(const QString& folder, const QString& oldKey, const QString& newKey) {
+    const QString file = core::databaseFileIn(folder);
+    if (!QFileInfo::exists(file)) return fail(QStringLiteral("数据库文件不存在：%1").arg(file));
+    if (newKey == oldKey) return fail(QStringLiteral("新密码和原密码相同，没有更换。"));
+    const QString ini = core::settingsFileIn(folder);
+    const QString copy = file + QStringLiteral(".rekey");
+    const auto tableCounts = [](db::Connection& c) {
+        QStringList counts;
+        for (const db::schema::Table& t : db::schema::tables()) {
+            const QString name = QString::fromUtf8(t.name);
+            counts << name + QLatin1Char('=') +
+                          db::scalar(c, QStringLiteral("select count(*) from main.[%1]").arg(name)).toString();
+        }
+        return counts;
+    };
+    QStringList before;
+    {
+        db::Connection c;
+        c.open(file, oldKey, QStringLiteral("--password 或 %1").arg(ini));
+        before = tableCounts(c);
+        c.checkpoint();
+        c.close();
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(copy + QLatin1String(suffix));
+    const auto dropCopy = [&] {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(copy + QLatin1String(suffix));
+    };
+    if (!QFile::copy(file, copy)) return fail(QStringLiteral("无法复制数据库文件到 %1").arg(copy));
+    try {
+        db::Connection c;
+        c.open(copy, oldKey);
+        // The key of a file is changed with the rollback journal, not the WAL.
+        c.exec(QStringLiteral("PRAGMA journal_mode = DELETE;"));
+        const QByteArray k = newKey.toUtf8();
+        if (sqlite3_rekey(c.handle(), k.constData(), static_cast<int>(k.size())) != SQLITE_OK)
+            throw c.failure(sqlite3_extended_errcode(c.handle()));
+        c.exec(QStringLiteral("PRAGMA journal_mode = WAL;"));
+        c.close();
+        db::Connection proof;
+        proof.open(copy, newKey);
+        const QString sound = db::scalar(proof, QStringLiteral("PRAGMA integrity_check")).toString();
+        if (sound != QStringLiteral("ok")) throw core::Error(QStringLiteral("新密码的副本未通过检查：") + sound);
+        if (tableCounts(proof) != before) throw core::Error(QStringLiteral("新密码的副本与原文件的行数不同。"));
+        proof.close();
+    } catch (const core::Error& e) {
+        dropCopy();
+        return fail(QStringLiteral("没有更换数据库密码，原文件未动：%1").arg(e.message()));
+    }
+    // The settings file must take the new key before the old file goes.
+    if (QFileInfo::exists(ini) && !QFileInfo(ini).isWritable()) {
+        dropCopy();
+        return fail(QStringLiteral("没有更换数据库密码，原文件未动：设置文件 %1 不能写入。").arg(ini));
+    }
+    const QByteArray from = copy.toLocal8Bit();
+    const QByteArray to = file.toLocal8Bit();
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        dropCopy();
+        return fail(QStringLiteral("没有更换数据库密码，原文件未动：无法替换 %1").arg(file));
+    }
+    if (!core::Settings(ini).setDatabasePassword(newKey))
+        return fail(QStringLiteral("数据库已换用新密码，但设置文件 %1 没有写入。请在其 [tolva] 一节写上 Password=新密码，"
+                                   "否则程序打不开数据库。")
+                        .arg(ini));
+    out() << QStringLiteral("已更换数据库密码：%1\n新密码已写入 %2。更换前做的备份仍用原来的密码。").arg(file, ini)
+          << Qt::endl;
+    return kDone;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -196,10 +286,20 @@ int main(int argc, char** argv) {
         o.passwordGiven ? o.password : core::Settings(core::settingsFileIn(o.folder)).databasePassword();
     if (key.isEmpty())
         return fail(QStringLiteral("%1 中的数据库密码为空。").arg(core::settingsFileIn(o.folder)));
+    const QString keyOrigin = o.passwordGiven
+                                  ? QStringLiteral(" --password")
+                                  : QStringLiteral("设置文件 %1 的 [tolva] 一节的 Password 项（没有时为程序的默认密码）")
+                                        .arg(core::settingsFileIn(o.folder));
     try {
+        if (o.command == QStringLiteral("check")) return check(o.folder, key, keyOrigin);
+        // A command that writes holds the file's desk lock: never while the program runs.
+        const QString file = core::databaseFileIn(o.folder);
+        db::DeskLock lock;
+        if (QFileInfo::exists(QFileInfo(file).absolutePath()) && !lock.acquire(file))
+            return fail(QStringLiteral("程序正在使用数据库 %1，请先退出程序再运行 tolva-db %2。").arg(file, o.command));
         if (o.command == QStringLiteral("init")) return init(o.folder, key);
         if (o.command == QStringLiteral("demo")) return fillDemo(o.folder, key, o.members);
-        return check(o.folder, key);
+        return rekey(o.folder, key, o.newPassword);
     } catch (const core::Error& e) {
         return fail(e.message());
     }

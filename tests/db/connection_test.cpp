@@ -28,26 +28,26 @@ QString openError(const QString& file, const QString& key) {
 }
 } // namespace
 
-TEST(Connection, RefusesWrongKeyMissingFileAndNonDatabaseWithTheEngineText) {
+TEST(Connection, RefusesWrongKeyMissingFileAndNonDatabaseInItsOwnWords) {
     ProgramFolder folder;
     const QString file = folder.databaseFile();
     const QByteArray before = digest(file);
 
     const QString wrongKey = openError(file, QStringLiteral("not-the-key"));
-    EXPECT_TRUE(wrongKey.contains(QStringLiteral("file is not a database")) ||
-                wrongKey.contains(QStringLiteral("file is encrypted or is not a database")))
-        << wrongKey.toStdString();
+    EXPECT_TRUE(wrongKey.startsWith(QStringLiteral("数据库密码不对"))) << wrongKey.toStdString();
+    // The engine's text follows for support.
+    EXPECT_TRUE(wrongKey.contains(QStringLiteral("file is encrypted or is not a database"))) << wrongKey.toStdString();
     EXPECT_EQ(digest(file), before) << "a refused open must leave the file untouched";
 
     EXPECT_TRUE(openError(folder.path() + QStringLiteral("/data/none.cld"), QStringLiteral("k"))
-                    .contains(QStringLiteral("文件不存在")));
+                    .startsWith(QStringLiteral("找不到数据库文件")));
 
     const QString junk = folder.path() + QStringLiteral("/data/junk.cld");
     QFile f(junk);
     f.open(QIODevice::WriteOnly);
     f.write(QByteArray(8192, 'x'));
     f.close();
-    EXPECT_TRUE(openError(junk, QStringLiteral("vq53nd28ksop")).contains(QStringLiteral("not a database")));
+    EXPECT_TRUE(openError(junk, QStringLiteral("vq53nd28ksop")).contains(QStringLiteral("不是本系统的数据库文件")));
 
     EXPECT_TRUE(openError(file, QStringLiteral("vq53nd28ksop")).isEmpty());
 }

@@ -25,6 +25,8 @@ public:
     PromptScript();
     ~PromptScript();
     void answer(bool ok) { m_answers.push_back(ok); }
+    // Forgets the answers no question took (a gesture repeated after an early failure).
+    void dropUnused() { m_answers.clear(); }
     const std::vector<ui::Prompt>& shown() const;
     QString lastText() const;
     ui::Icon lastIcon() const;
@@ -53,6 +55,9 @@ public:
     void on(const QString& windowName, std::function<int(QDialog&)> handler);
     // Every window name shown, in order.
     const QStringList& shown() const { return m_shown; }
+    // Forgets the handlers no window took: a gesture repeated after a failure that came
+    // before its window opened.
+    void dropUnused() { m_handlers.clear(); }
 
 private:
     std::map<QString, std::deque<std::function<int(QDialog&)>>> m_handlers;

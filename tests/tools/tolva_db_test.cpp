@@ -111,6 +111,7 @@ TEST_F(TolvaDb, CheckSaysWhetherTheFileIsSound) {
     const Result wrongKey =
         run({QStringLiteral("check"), folder(), QStringLiteral("--password"), QStringLiteral("x")});
     EXPECT_EQ(wrongKey.code, 1);
+    EXPECT_TRUE(wrongKey.err.contains(QStringLiteral("数据库密码不对"))) << wrongKey.err.toStdString();
     EXPECT_TRUE(wrongKey.err.contains(QStringLiteral("file is encrypted or is not a database")))
         << wrongKey.err.toStdString();
 
@@ -126,8 +127,7 @@ TEST_F(TolvaDb, CheckSaysWhetherTheFileIsSound) {
     }
     const Result notDb = run({QStringLiteral("check"), folder(QStringLiteral("text"))});
     EXPECT_EQ(notDb.code, 1);
-    EXPECT_TRUE(notDb.err.contains(QStringLiteral("file is encrypted or is not a database")))
-        << notDb.err.toStdString();
+    EXPECT_TRUE(notDb.err.contains(QStringLiteral("是一个文本文件，不是本系统的数据库文件"))) << notDb.err.toStdString();
 
     // Spoil one page in the middle of the file: the page no longer authenticates.
     {

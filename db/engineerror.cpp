@@ -1,0 +1,137 @@
+#include "db/engineerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <sqlcipher/sqlite3.h>
+
+namespace db {
+namespace {
+
+QString withEngine(const QString& message, const QString& engineText) {
+    if (engineText.isEmpty()) return message;
+    return message + QStringLiteral("\n（数据库引擎：%1）").arg(engineText);
+}
+
+QString where(const QString& file) { return file.isEmpty() ? QString() : QStringLiteral("：") + file; }
+
+// The page size every file of the program is written with.
+constexpr qint64 kPageSize = 4096;
+
+enum class Look { Missing, Unreadable, PlainDatabase, Text, WrongLength, Encrypted };
+
+Look look(const QString& file) {
+    QFile f(file);
+    if (!f.exists()) return Look::Missing;
+    if (!f.open(QIODevice::ReadOnly)) return Look::Unreadable;
+    const qint64 size = f.size();
+    const QByteArray head = f.read(512);
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3"))) return Look::PlainDatabase;
+    // Text: no control bytes other than white space in the first bytes (UTF-8 passes).
+    bool text = !head.isEmpty();
+    for (const char ch : head) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 && b != '\n' && b != '\r' && b != '\t') {
+            text = false;
+            break;
+        }
+    }
+    if (text) return Look::Text;
+    if (size % kPageSize != 0) return Look::WrongLength;
+    return Look::Encrypted;
+}
+
+} // namespace
+
+bool folderWritable(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tolva-probe-XXXXXX")));
+    return probe.open();
+}
+
+QString engineMessage(int code, const QString& engineText, const QString& file) {
+    const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return withEngine(QStringLiteral("磁盘已满，本次操作没有保存%1。\n请在数据库所在的磁盘上腾出空间后再试。")
+                              .arg(file.isEmpty() ? QString() : QStringLiteral("（数据库文件 %1）").arg(file)),
+                          engineText);
+    case SQLITE_READONLY:
+        return withEngine(QStringLiteral("数据库文件是只读的，本次操作没有保存%1。\n请让当前用户可以写入该文件和它所在的文件夹。")
+                              .arg(where(file)),
+                          engineText);
+    case SQLITE_IOERR:
+        return withEngine(QStringLiteral("读写数据库文件时出错%1。\n请检查磁盘是否还在、是否已满或有坏道。")
+                              .arg(where(file)),
+                          engineText);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return withEngine(QStringLiteral("数据库文件已损坏%1。\n请用“数据恢复”从备份恢复。").arg(where(file)), engineText);
+    case SQLITE_CANTOPEN:
+        if (!folder.isEmpty() && QFileInfo::exists(folder) && !folderWritable(folder))
+            return withEngine(QStringLiteral("数据库所在的文件夹是只读的：%1。\n程序要在数据库旁建立日志文件（-wal、-shm），"
+                                             "请让当前用户可以写入该文件夹。")
+                                  .arg(folder),
+                              engineText);
+        return withEngine(QStringLiteral("无法打开数据库文件%1。\n请确认文件和它所在的文件夹都在，并且当前用户可以读写。")
+                              .arg(where(file)),
+                          engineText);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return withEngine(QStringLiteral("数据库正被另一个程序使用%1，本次操作没有保存。请稍后再试。").arg(where(file)),
+                          engineText);
+    default: return engineText;
+    }
+}
+
+QString openMessage(int code, const QString& engineText, const QString& file, const QString& keyOrigin) {
+    const QString folder = QFileInfo(file).absolutePath();
+    switch (code & 0xff) {
+    case SQLITE_NOTADB: return notADatabaseMessage(file, engineText, keyOrigin);
+    case SQLITE_CORRUPT:
+        return withEngine(QStringLiteral("数据库文件已损坏：%1。\n请从备份恢复。").arg(file), engineText);
+    case SQLITE_READONLY:
+        return withEngine(QStringLiteral("数据库文件是只读的：%1。\n请取消文件的只读属性，或让当前用户可以写入该文件。")
+                              .arg(file),
+                          engineText);
+    case SQLITE_FULL:
+        return withEngine(QStringLiteral("磁盘已满，无法打开数据库文件：%1。\n请在该磁盘上腾出空间后再启动。").arg(file),
+                          engineText);
+    case SQLITE_IOERR:
+        return withEngine(QStringLiteral("读取数据库文件时出错：%1。\n请检查磁盘是否还在、是否有坏道。").arg(file), engineText);
+    case SQLITE_CANTOPEN:
+        if (QFileInfo::exists(folder) && !folderWritable(folder))
+            return withEngine(QStringLiteral("数据库所在的文件夹是只读的：%1。\n程序要在数据库旁建立日志文件（-wal、-shm），"
+                                             "请让当前用户可以写入该文件夹。")
+                                  .arg(folder),
+                              engineText);
+        if (!QFileInfo::exists(file)) return QStringLiteral("找不到数据库文件：%1").arg(file);
+        return withEngine(QStringLiteral("无法打开数据库文件：%1。\n请确认当前用户可以读写该文件和它所在的文件夹。").arg(file),
+                          engineText);
+    default: return withEngine(QStringLiteral("无法打开数据库文件：%1").arg(file), engineText);
+    }
+}
+
+QString notADatabaseMessage(const QString& file, const QString& engineText, const QString& keyOrigin) {
+    switch (look(file)) {
+    case Look::Missing: return QStringLiteral("找不到数据库文件：%1").arg(file);
+    case Look::Unreadable:
+        return withEngine(QStringLiteral("无法读取数据库文件：%1。\n请让当前用户可以读写该文件。").arg(file), engineText);
+    case Look::PlainDatabase:
+        return withEngine(QStringLiteral("%1 是一个未加密的数据库，不是本系统的数据库文件。").arg(file), engineText);
+    case Look::Text:
+        return withEngine(QStringLiteral("%1 是一个文本文件，不是本系统的数据库文件。").arg(file), engineText);
+    case Look::WrongLength:
+        return withEngine(QStringLiteral("数据库文件已损坏（长度不对，可能只复制了一部分）：%1。\n请用“数据恢复”从备份恢复。")
+                              .arg(file),
+                          engineText);
+    case Look::Encrypted: break;
+    }
+    const QString origin = keyOrigin.isEmpty() ? QString() : QStringLiteral("\n数据库密码取自%1。").arg(keyOrigin);
+    return withEngine(QStringLiteral("数据库密码不对，无法打开数据库文件：%1。%2\n请改回建立该文件（或上次更改密码）时的密码；"
+                                     "若密码无误，则文件已损坏，请从备份恢复。")
+                          .arg(file, origin),
+                      engineText);
+}
+
+} // namespace db

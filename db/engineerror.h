@@ -1,0 +1,40 @@
+#pragma once
+// The operator's words for the engine's failures. Each message names the file and says
+// what to do; the engine's own text follows in brackets for support.
+#include "core/errors.h"
+
+#include <QString>
+
+namespace db {
+
+// A failure the engine reported, with its result code: the message is already the
+// operator's words (engineMessage).
+class EngineError : public core::Error {
+public:
+    EngineError(int code, const QString& engineText, const QString& message)
+        : core::Error(message), m_code(code), m_engineText(engineText) {}
+    int code() const { return m_code; }
+    const QString& engineText() const { return m_engineText; }
+
+private:
+    int m_code;
+    QString m_engineText;
+};
+
+// The message for a failed statement or commit with the engine's result code
+// (primary or extended). Codes an operator cannot act on keep the engine's text.
+QString engineMessage(int code, const QString& engineText, const QString& file = QString());
+
+// Why a file could not be opened at all (code: the engine's result at open); the
+// messages of a start-up rather than of an action.
+QString openMessage(int code, const QString& engineText, const QString& file, const QString& keyOrigin);
+
+// Why a file could not be opened, told from its first bytes and its length when the
+// engine only says "not a database": the message for that file.
+QString notADatabaseMessage(const QString& file, const QString& engineText, const QString& keyOrigin);
+
+// Whether a new file can be made in the folder (tried for real: permission bits do not
+// tell it for every user).
+bool folderWritable(const QString& folder);
+
+} // namespace db

@@ -1,0 +1,41 @@
+#include "db/faults.h"
+
+namespace db {
+
+void FaultPlan::failStatement(int n) {
+    disarm();
+    m_failAt = n;
+}
+
+void FaultPlan::failCommit() {
+    disarm();
+    m_failCommit = true;
+}
+
+void FaultPlan::disarm() {
+    m_failAt = 0;
+    m_failCommit = false;
+    m_seen = 0;
+    m_commits = 0;
+    m_commitsBeforeFire = 0;
+    m_fired = false;
+    m_firedAt.clear();
+}
+
+bool FaultPlan::fire(const QString& what) {
+    m_fired = true;
+    m_firedAt = what;
+    m_commitsBeforeFire = m_commits;
+    m_failAt = 0;
+    m_failCommit = false;
+    return true;
+}
+
+bool FaultPlan::failsStatement(const QString& sql) {
+    ++m_seen;
+    return m_failAt != 0 && m_seen == m_failAt && fire(sql);
+}
+
+bool FaultPlan::failsCommit() { return m_failCommit && fire(QStringLiteral("COMMIT")); }
+
+} // namespace db
