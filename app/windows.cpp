@@ -4,6 +4,7 @@
 #include "app/tmainform.h"
 #include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
+#include "core/session.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
 #include "goods/teditlbform.h"
@@ -50,6 +51,8 @@
 #include "training/tsjxfform.h"
 #include "training/txzjlform.h"
 #include "ops/tchangemmform.h"
+#include "ops/actionlogview.h"
+#include "ops/tczrzform.h"
 #include "ops/tczszform.h"
 #include "ops/tgzrysingleform.h"
 #include "ops/tloginform.h"
@@ -107,6 +110,7 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     backupForm = new TbackupForm(dm);
     restoreForm = new TrestoreForm(dm);
     czszForm = new TczszForm(dm);
+    czrzForm = new TczrzForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
     czszForm->setEntryForm(gzrysingleForm);
     zwlrForm = new TzwlrForm(dm);
@@ -153,6 +157,7 @@ Windows::~Windows() {
     delete hyxxlrForm;
     delete ygszForm;
     delete hydjszForm;
+    delete czrzForm;
     delete czszForm;
     delete gzrysingleForm;
     delete restoreForm;
@@ -288,6 +293,14 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         if (sjysForm->reopened()) panel->BitBtn4Click();
     });
     wireLockers(dm);
+    main->setCommandAction(QStringLiteral("操作日志"), [this] {
+        if (!ops::mayReadLog(core::session().operatorName)) {
+            ui::error(ops::kLogReserved);
+            return;
+        }
+        czrzForm->prepare();
+        ui::showModal(*czrzForm);
+    });
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });
 }

@@ -10,6 +10,7 @@ class TrjjsForm;
 class TreloginForm;
 class TchangemmForm;
 class TczszForm;
+class TczrzForm;
 class TgzrysingleForm;
 class ThydjszForm;
 class ThyxxlrForm;
@@ -67,6 +68,7 @@ struct Windows {
     TreloginForm* reloginForm;
     TchangemmForm* changemmForm;
     TczszForm* czszForm;
+    TczrzForm* czrzForm;
     TgzrysingleForm* gzrysingleForm;
     ThydjszForm* hydjszForm;
     ThyxxlrForm* hyxxlrForm;

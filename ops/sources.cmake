@@ -2,11 +2,13 @@
 # RULES: no widgets, in tolva_rules. WINDOWS: widgets, in tolva_gui.
 set(RULES
   actionlog
+  actionlogview
   operators
   signin
 )
 set(WINDOWS
   tchangemmform
+  tczrzform
   tczszform
   tgzrysingleform
   tloginform

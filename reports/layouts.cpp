@@ -81,6 +81,7 @@ const std::vector<ReportLayout (*)()>& catalogue() {
         ThyzjlfreportForm,   ThyxxreportForm,     TsjtxreportForm,          TgmsjhzreportForm,
         TgmsjmxreportForm,   TsjxfreportForm,     TygztreportForm,          TygczreportForm,
         TygxxreportForm,     TzhqkreportForm,     salesReceiptForFiveLines, ThyczdjreportForm,
+        TczrzreportForm,
     };
     return all;
 }
@@ -220,6 +221,17 @@ ReportLayout ThyczreportForm() {
                         money("充值金额", 60), money("优惠金额", 60), text("充值说明", 120),
                         text("操作员", 70), text("备注", 120)},
             .summary = {sum("金额合计：", "充值金额"), sum("优惠金额")}};
+}
+
+ReportLayout TczrzreportForm() {
+    return {.name = "TczrzreportForm",
+            .title = "操作日志",
+            .dataset = "ADOQ_czrz",
+            .paper = Paper::a4Landscape(),
+            .margins = sides(10),
+            .criteriaLine = true,
+            .columns = {dateTime("时间", 130), text("操作员", 75), text("功能", 90), text("会员卡号", 80),
+                        text("摘要", 560), money("金额", 70)}};
 }
 
 ReportLayout ThyczjlreportForm() {

@@ -41,6 +41,7 @@ ReportLayout TspcghzreportForm();
 ReportLayout TspxsmxreportForm();
 ReportLayout TspxshzreportForm();
 ReportLayout ThyczreportForm();
+ReportLayout TczrzreportForm(); // 操作日志
 ReportLayout ThyczjlreportForm();
 ReportLayout ThyxfqkreportForm();
 ReportLayout TgmsjqkreportForm();

@@ -10,5 +10,6 @@ set(RULES
   rowsource
 )
 set(WINDOWS
+  gridexport
   tvornpreview
 )

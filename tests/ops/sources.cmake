@@ -5,6 +5,7 @@ set(RULES
   actionlog_test.cpp
 )
 set(WINDOWS
+  actionlog_window_test.cpp
   operators_test.cpp
   signin_test.cpp
 )

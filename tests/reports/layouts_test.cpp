@@ -57,7 +57,7 @@ bool overlaps(const QRectF& a, const QRectF& b) {
 TEST(ReportLayouts, PageModelsMatchTheirGoldenFiles) {
     const bool update = qEnvironmentVariableIsSet("TOLVA_UPDATE_GOLDEN");
     const QStringList names = reportNames();
-    ASSERT_EQ(names.size(), 28);
+    ASSERT_EQ(names.size(), 29); // the 28 of the desk and the action log
     for (const QString& name : names) {
         const ReportLayout l = reportLayout(name);
         EXPECT_EQ(l.name, name);
