@@ -8,6 +8,7 @@ set(RULES
   filter
   schema
   statement
+  statementcapture
 )
 set(WINDOWS
 )
