@@ -3,6 +3,7 @@
 # WINDOWS: test_members_windows, links the GUI library (fixtures DataTest, ProgramTest).
 set(RULES
   leave_test.cpp
+  memberlist_rules_test.cpp
   payment_rules_test.cpp
 )
 set(WINDOWS
