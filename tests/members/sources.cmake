@@ -8,6 +8,7 @@ set(RULES
 )
 set(WINDOWS
   entry_test.cpp
+  memberlist_window_test.cpp
   payment_window_test.cpp
   paymentstats_list_test.cpp
   picker_test.cpp
