@@ -35,7 +35,11 @@
 #include "members/payment.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
+#include "members/tgjcxform.h"
+#include "members/thyhkform.h"
+#include "members/thyxxform.h"
 #include "members/thyxxlrform.h"
+#include "members/thyzxform.h"
 #include "members/tphotoform.h"
 #include "members/txzjsrform.h"
 #include "members/leave.h"
@@ -75,6 +79,7 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     LoginForm->FormCreate();
     mainForm = new TmainForm(dm);
     mainForm->FormCreate();
+    hyxxForm = new ThyxxForm(dm);
     hyczForm = new ThyczForm(dm);
     hyqjForm = new ThyqjForm(dm);
     sjglForm = new TsjglForm(dm);
@@ -92,6 +97,8 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     rjjsForm = new TrjjsForm();
     hyxxlrForm = new ThyxxlrForm(dm);
     hyjfForm = new ThyjfForm(dm);
+    hyzxForm = new ThyzxForm(dm);
+    hyhkForm = new ThyhkForm(dm);
     hyqjlrForm = new ThyqjlrForm(dm);
     gmsjForm = new TgmsjForm(dm);
     spxxlrForm = new TspxxlrForm(dm);
@@ -117,6 +124,7 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     editlbForm = new TeditlbForm(dm);
     xzygForm = new TxzygForm(dm);
     xzjsrForm = new TxzjsrForm(dm);
+    gjcxForm = new TgjcxForm(dm);
     sjxfForm = new TsjxfForm(dm);
     xzjlForm = new TxzjlForm(dm);
     photoForm = new TphotoForm();
@@ -141,6 +149,7 @@ Windows::~Windows() {
     delete hyqjForm;
     delete hydjForm;
     delete photoForm;
+    delete gjcxForm;
     delete xzjsrForm;
     delete editlbForm;
     delete hytgForm;
@@ -153,6 +162,8 @@ Windows::~Windows() {
     delete jhsplrForm;
     delete kcxxqkForm;
     delete spxxlrForm;
+    delete hyhkForm;
+    delete hyzxForm;
     delete hyjfForm;
     delete hyxxlrForm;
     delete ygszForm;
@@ -178,6 +189,7 @@ Windows::~Windows() {
     delete spxxForm;
     delete ygglForm;
     delete hyczForm;
+    delete hyxxForm;
     delete mainForm;
     delete LoginForm;
 }
@@ -233,6 +245,18 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     panel->setButtonAction(QStringLiteral("BitBtn8"), [panel, &dm] {
         const auto& m = panel->member();
         members::printPaymentHistory(dm, m ? m->card : QString(), m ? m->name : QString());
+    });
+    // The member list: its entry, payment, query, card change and cancellation windows.
+    // A change of a member's card, status or existence sends the front desk back to the
+    // database: no check-in or sale goes against a card that moved or a status that changed.
+    hyxxForm->setWindows(hyxxlrForm, hyjfForm, gjcxForm, hyhkForm, hyzxForm);
+    hyxxForm->setMemberChanged([panel](const QString& oldCard, const QString& newCard) {
+        if (!panel->member() || panel->member()->card != oldCard) return;
+        if (newCard.isEmpty() || !panel->loadMember(newCard)) panel->clear();
+    });
+    main->setCommandAction(QStringLiteral("会员管理"), [this] {
+        hyxxForm->prepare();
+        ui::showModal(*hyxxForm);
     });
     main->setCommandAction(QStringLiteral("会员交费统计"), [this] {
         hyczForm->prepare();

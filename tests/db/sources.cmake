@@ -10,4 +10,5 @@ set(RULES
   transaction_test.cpp
 )
 set(WINDOWS
+  statementcapture_test.cpp
 )

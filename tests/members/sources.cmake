@@ -3,10 +3,12 @@
 # WINDOWS: test_members_windows, links the GUI library (fixtures DataTest, ProgramTest).
 set(RULES
   leave_test.cpp
+  memberlist_rules_test.cpp
   payment_rules_test.cpp
 )
 set(WINDOWS
   entry_test.cpp
+  memberlist_window_test.cpp
   payment_window_test.cpp
   paymentstats_list_test.cpp
   picker_test.cpp
