@@ -13,8 +13,8 @@ set(RULES
 )
 set(WINDOWS
   tgjcxform
-  thyhkform
   thyczform
+  thyhkform
   thyjfform
   thyqjform
   thyqjlrform

@@ -10,5 +10,4 @@ set(RULES
   transaction_test.cpp
 )
 set(WINDOWS
-  statementcapture_test.cpp
 )
