@@ -4,6 +4,9 @@
 #include "app/tmainform.h"
 #include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
+#include "core/clock.h"
+#include "core/session.h"
+#include "db/datamodule.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
 #include "goods/teditlbform.h"
@@ -28,9 +31,17 @@
 #include "ops/tgzrysingleform.h"
 #include "ops/tloginform.h"
 #include "ops/treloginform.h"
+#include "reminders/eventreminders.h"
+#include "reminders/tmrtxform.h"
+#include "reminders/tsjtxform.h"
+#include "reminders/tzjtxform.h"
 #include "settings/thydjszform.h"
 #include "settings/tklxszform.h"
+#include "settings/tqtszform.h"
+#include "settings/tsrfform.h"
+#include "settings/tuserinfoform.h"
 #include "ui/modal.h"
+#include "ui/prompts.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -44,6 +55,7 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     mainForm = new TmainForm(dm);
     mainForm->FormCreate();
     hyczForm = new ThyczForm(dm);
+    sjtxForm = new TsjtxForm(dm);
     spxxForm = new TspxxForm(dm);
     kccxForm = new TkccxForm(dm);
     spjhForm = new TspjhForm(dm);
@@ -51,15 +63,18 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     jhcxForm = new TjhcxForm(dm);
     xfcxForm = new TxfcxForm(dm);
     hydjszForm = new ThydjszForm(dm);
+    qtszForm = new TqtszForm(dm);
     bqxxForm = new TbqxxForm();
     rjjsForm = new TrjjsForm();
     hyxxlrForm = new ThyxxlrForm(dm);
     hyjfForm = new ThyjfForm(dm);
+    zjtxForm = new TzjtxForm(dm);
     spxxlrForm = new TspxxlrForm(dm);
     kcxxqkForm = new TkcxxqkForm(dm);
     jhsplrForm = new TjhsplrForm(dm);
     thsplrForm = new TthsplrForm(dm);
     klxszForm = new TklxszForm(dm);
+    userinfoForm = new TuserinfoForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
     czszForm = new TczszForm(dm);
@@ -69,21 +84,28 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     xzjsrForm = new TxzjsrForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
+    mrtxForm = new TmrtxForm(dm);
+    srfForm = new TsrfForm();
     wireCommands(dm);
 }
 
 Windows::~Windows() {
+    delete srfForm;
+    delete mrtxForm;
     delete hydjForm;
     delete photoForm;
     delete xzjsrForm;
     delete editlbForm;
+    delete userinfoForm;
     delete klxszForm;
     delete thsplrForm;
     delete jhsplrForm;
     delete kcxxqkForm;
     delete spxxlrForm;
+    delete zjtxForm;
     delete hyjfForm;
     delete hyxxlrForm;
+    delete qtszForm;
     delete hydjszForm;
     delete czszForm;
     delete gzrysingleForm;
@@ -97,6 +119,7 @@ Windows::~Windows() {
     delete spjhForm;
     delete kccxForm;
     delete spxxForm;
+    delete sjtxForm;
     delete hyczForm;
     delete mainForm;
     delete LoginForm;
@@ -104,13 +127,14 @@ Windows::~Windows() {
 
 void Windows::wireCommands(TtolvaDMForm& dm) {
     TmainForm* main = mainForm;
-    LoginForm->setSignedIn([main](const QString& op, const QString& club) {
+    LoginForm->setSignedIn([this, main](const QString& op, const QString& club) {
         main->showSignedIn(op, club);
         // Without a window manager a maximise request is ignored: start at the screen's
         // working area so the panel gets the whole desk either way.
         if (QScreen* screen = QGuiApplication::primaryScreen())
             main->setGeometry(screen->availableGeometry());
         main->showMaximized();
+        mrtxForm->showAfterLogin();
     });
     main->setCloseProgram([this] { LoginForm->close(); });
 
@@ -153,6 +177,54 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     panel->setButtonAction(QStringLiteral("BitBtn8"), [panel, &dm] {
         const auto& m = panel->member();
         members::printPaymentHistory(dm, m ? m->card : QString(), m ? m->name : QString());
+    });
+    // Reminders: the 事件提醒 window, the entry window shared with the panel's 增加提醒
+    // and 删除提醒, and the daily list.
+    sjtxForm->setEntryForm(zjtxForm);
+    main->setCommandAction(QStringLiteral("事件提醒"), [this] {
+        sjtxForm->prepare();
+        ui::showModal(*sjtxForm);
+    });
+    main->setCommandAction(QStringLiteral("每日提醒"), [this] { mrtxForm->showOnDemand(); });
+    panel->setButtonAction(QStringLiteral("BitBtn9"), [this, panel] {
+        const auto& m = panel->member();
+        if (!m) {
+            ui::warning(QStringLiteral("请首先选择会员！"));
+            return;
+        }
+        zjtxForm->prepareAdd(m->card, m->name, m->type);
+        if (ui::showModal(*zjtxForm) == QDialog::Accepted) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn10"), [panel, &dm] {
+        db::Dataset& list = dm.ADODS_hytx;
+        if (!panel->member() || !list.isOpen() || list.isEmpty() || list.eof()) return;
+        if (reminders::isExpiryRow(list.text(QStringLiteral("提醒类型")))) {
+            ui::warning(QStringLiteral("该类型的提醒不能删除！"));
+            return;
+        }
+        if (!ui::confirmDelete()) return;
+        reminders::deleteMemberReminders(dm, panel->member()->card, list.text(QStringLiteral("提醒时间")),
+                                         list.text(QStringLiteral("提醒内容")), core::session().operatorName,
+                                         core::now());
+        // The row leaves the list; a birthday row, which no stored reminder matches,
+        // comes back when the member's list is next built.
+        list.deleteCurrent();
+    });
+    // Settings: other settings (unattended mode applied to the panel at once), the club's
+    // name and contacts, the input method.
+    qtszForm->setApplyUnattended([panel](bool on) { panel->setUnattended(on); });
+    main->setCommandAction(QStringLiteral("其它设置"), [this] {
+        qtszForm->prepare();
+        ui::showModal(*qtszForm);
+    });
+    userinfoForm->setClubRenamed([main](const QString& club) { main->showSignedIn(core::session().operatorName, club); });
+    main->setCommandAction(QStringLiteral("用户信息"), [this] {
+        userinfoForm->prepare();
+        ui::showModal(*userinfoForm);
+    });
+    main->setCommandAction(QStringLiteral("设置输入法"), [this] {
+        srfForm->prepare();
+        ui::showModal(*srfForm);
     });
     main->setCommandAction(QStringLiteral("会员交费统计"), [this] {
         hyczForm->prepare();

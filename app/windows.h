@@ -30,6 +30,12 @@ class TkcxxqkForm;
 class TjhsplrForm;
 class TthsplrForm;
 class TeditlbForm;
+class TsjtxForm;
+class TqtszForm;
+class TzjtxForm;
+class TuserinfoForm;
+class TmrtxForm;
+class TsrfForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -64,6 +70,12 @@ struct Windows {
     TjhsplrForm* jhsplrForm;
     TthsplrForm* thsplrForm;
     TeditlbForm* editlbForm;
+    TsjtxForm* sjtxForm;
+    TqtszForm* qtszForm;
+    TzjtxForm* zjtxForm;
+    TuserinfoForm* userinfoForm;
+    TmrtxForm* mrtxForm;
+    TsrfForm* srfForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
