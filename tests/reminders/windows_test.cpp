@@ -204,3 +204,38 @@ TEST_F(ReminderWindows, EventWindowQueriesEveryMemberWhateverTheFilter) {
     EXPECT_FALSE(dm.ADODS_hyxx.filtered());
     EXPECT_EQ(stored(QStringLiteral("[会员卡号]='B2'")), 2);
 }
+
+// Pictures of the windows for a person to look at: run with --gtest_also_run_disabled_tests
+// and TOLVA_SHOTS set to a folder.
+TEST_F(ReminderWindows, DISABLED_Pictures) {
+    const QString folder = qEnvironmentVariable("TOLVA_SHOTS", QStringLiteral("/tmp"));
+    setSwitch(false);
+    login();
+    club::addMember(dm.mainADOC, QStringLiteral("C3"), QStringLiteral("孙七"), QStringLiteral("月卡"),
+                    {{QStringLiteral("会员生日"), QStringLiteral("05-11")}});
+    club::addEvent(dm.mainADOC, QStringLiteral("A1"), 1, QStringLiteral("08:00:00"), QStringLiteral("提醒续卡"));
+    club::addEvent(dm.mainADOC, QStringLiteral("B2"), 2, QStringLiteral("10 09:00:00"), QStringLiteral("每月回访"));
+    modals.on(QStringLiteral("TmrtxForm"), [&](QDialog& d) {
+        d.show();
+        d.grab().save(folder + QStringLiteral("/tmrtxform.png"));
+        return 0;
+    });
+    main().toolButton(QStringLiteral("ToolButton2"))->click();
+    TsjtxForm& w = *windows->sjtxForm;
+    modals.on(QStringLiteral("TsjtxForm"), [&](QDialog& d) {
+        d.show();
+        w.BitBtn5Click();
+        d.grab().save(folder + QStringLiteral("/tsjtxform-query.png"));
+        w.PageControl1->setCurrentIndex(1);
+        d.grab().save(folder + QStringLiteral("/tsjtxform-setup.png"));
+        return 0;
+    });
+    main().runCommand(QStringLiteral("事件提醒"));
+    TzjtxForm& e = *windows->zjtxForm;
+    e.prepareAdd(QStringLiteral("A1"), QStringLiteral("王五"), QStringLiteral("月卡"));
+    e.ComboBox1->setCurrentIndex(3);
+    e.ComboBox1Change();
+    e.show();
+    e.grab().save(folder + QStringLiteral("/tzjtxform.png"));
+    e.hide();
+}

@@ -105,3 +105,16 @@ TEST_F(SettingsWindows, InputMethodWrittenForTheNextStart) {
     windows->srfForm->fillList({});
     EXPECT_EQ(windows->srfForm->ComboBox1->count(), 0);
 }
+
+TEST_F(SettingsWindows, DISABLED_Pictures) {
+    const QString folder = qEnvironmentVariable("TOLVA_SHOTS", QStringLiteral("/tmp"));
+    for (const char* name : {"TqtszForm", "TuserinfoForm", "TsrfForm"})
+        modals.on(QString::fromLatin1(name), [folder, name](QDialog& d) {
+            d.show();
+            d.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name).toLower() + QStringLiteral(".png"));
+            return 0;
+        });
+    main().toolButton(QStringLiteral("ToolButton5"))->click();
+    main().toolButton(QStringLiteral("ToolButton7"))->click();
+    main().menuItem(QStringLiteral("N8"))->trigger();
+}
