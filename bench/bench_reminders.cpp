@@ -154,6 +154,12 @@ int run(int members) {
         window.DBGrid1->setWidths({60, 60, 80, 120, 120});
     });
     const double statements = median([&] { reminders::dailyReminders(dm, today, s); });
+    size_t nb = 0, ne = 0, nl = 0, nv = 0;
+    const double birthdays = median([&] { nb = reminders::dueBirthdays(dm, today, s.birthdayDays).size(); });
+    const double expiries = median([&] { ne = reminders::dueCardExpiries(dm, today, s.memberDays).size(); });
+    const double lockers = median([&] { nl = reminders::dueLockers(dm, today, s.lockerDays).size(); });
+    const double events = median([&] { nv = reminders::dueEvents(dm, today).size(); });
+    const double fill = median([&] { reminders::fillDailyList(dm, reminders::dailyReminders(dm, today, s)); }) - statements;
     QStringList club = listRows(dm);
 
     // Member by member, as the panel builds its own list; the locker rows as the daily list
@@ -178,6 +184,11 @@ int run(int members) {
     out() << "daily pass after login (" << rows << " rows)\n"
           << "  login to list filled       " << QString::number(pass, 'f', 1) << " ms (goal 200 ms)\n"
           << "  the four statements + rule " << QString::number(statements, 'f', 1) << " ms\n"
+          << "    birthdays " << nb << " rows " << QString::number(birthdays, 'f', 1) << " ms, card expiries " << ne
+          << " rows " << QString::number(expiries, 'f', 1) << " ms, lockers " << nl << " rows "
+          << QString::number(lockers, 'f', 1) << " ms, events " << nv << " rows " << QString::number(events, 'f', 1)
+          << " ms\n"
+          << "  每日提醒 refilled           " << QString::number(fill, 'f', 1) << " ms\n"
           << "  member by member (once)    " << QString::number(walk, 'f', 1) << " ms  ("
           << QString::number(walk / pass, 'f', 0) << "x)\n"
           << "  rows identical: " << (club == walked ? "yes" : "NO") << '\n';

@@ -46,6 +46,28 @@ frontdesk::DeskMember holder(const db::Statement& st) {
 
 QString monthDay(const QDate& d) { return d.toString(QStringLiteral("MM-dd")); }
 
+// core::parseDate for the one form dates are stored in ("yyyy-mm-dd 00:00:00"), read from
+// its digits: the general parser costs tens of microseconds a row, which over the club's
+// expired cards is most of the pass. Any other text goes to the general parser.
+QDate storedDate(const QString& text) {
+    if (text.size() == 19 && text.endsWith(QStringLiteral(" 00:00:00")) && text[4] == QLatin1Char('-') &&
+        text[7] == QLatin1Char('-')) {
+        int n[8];
+        const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+        bool digits = true;
+        for (int i = 0; i < 8 && digits; ++i) {
+            const QChar c = text[at[i]];
+            digits = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            n[i] = c.unicode() - '0';
+        }
+        if (digits) {
+            const QDate d(n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3], n[4] * 10 + n[5], n[6] * 10 + n[7]);
+            if (d.isValid() && QDateTime(d, QTime(0, 0)).isValid()) return d;
+        }
+    }
+    return core::parseDate(text);
+}
+
 } // namespace
 
 std::vector<ClubReminder> dueBirthdays(db::DataModule& dm, const QDate& today, int leadDays) {
@@ -74,7 +96,7 @@ std::vector<ClubReminder> dueCardExpiries(db::DataModule& dm, const QDate& today
     st.bind(QStringLiteral("limit"), core::storedDateText(today.addDays(static_cast<qint64>(leadDays) + 1)));
     while (st.next()) {
         frontdesk::DeskMember m = holder(st);
-        m.expires = core::parseDate(st.value(3).toString());
+        m.expires = storedDate(st.value(3).toString());
         m.status = st.value(4).toString();
         m.days.member = leadDays;
         addDue(out, m, today);
@@ -88,7 +110,7 @@ std::vector<ClubReminder> dueLockers(db::DataModule& dm, const QDate& today, int
     st.bind(QStringLiteral("limit"), core::storedDateText(today.addDays(static_cast<qint64>(leadDays) + 1)));
     while (st.next()) {
         frontdesk::DeskMember m = holder(st);
-        m.rentalEnds = core::parseDate(st.value(3).toString());
+        m.rentalEnds = storedDate(st.value(3).toString());
         m.days.locker = leadDays;
         addDue(out, m, today);
     }
