@@ -13,6 +13,7 @@
 #include "ui/prompts.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 
 namespace app {
@@ -82,7 +83,23 @@ void applyInputMethod(const QString& name) {
     }
 }
 
+namespace {
+// Qt picks the platform's input-method module once, when the application object is made:
+// the preferred input method has to be named before. The program's folder is found the way
+// core::programFolder() finds it once the application exists.
+void choosePlatformInputMethod() {
+    QString folder = qEnvironmentVariable("TOLVA_HOME");
+#ifdef Q_OS_LINUX
+    if (folder.isEmpty()) folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+#endif
+    if (folder.isEmpty()) return;
+    const QString name = core::Settings(core::settingsFileIn(folder)).inputMethod().trimmed();
+    if (!name.isEmpty()) qputenv("QT_IM_MODULE", name.toLocal8Bit());
+}
+} // namespace
+
 int run(int argc, char** argv) {
+    choosePlatformInputMethod();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("朴岸健身房管理系统"));
     QApplication::setQuitOnLastWindowClosed(false);

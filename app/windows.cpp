@@ -5,6 +5,9 @@
 #include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
 #include "core/session.h"
+#include "core/clock.h"
+#include "core/session.h"
+#include "db/datamodule.h"
 #include "frontdesk/memberpanel.h"
 #include "frontdesk/thydjform.h"
 #include "goods/teditlbform.h"
@@ -61,8 +64,15 @@
 #include "ops/tgzrysingleform.h"
 #include "ops/tloginform.h"
 #include "ops/treloginform.h"
+#include "reminders/eventreminders.h"
+#include "reminders/tmrtxform.h"
+#include "reminders/tsjtxform.h"
+#include "reminders/tzjtxform.h"
 #include "settings/thydjszform.h"
 #include "settings/tklxszform.h"
+#include "settings/tqtszform.h"
+#include "settings/tsrfform.h"
+#include "settings/tuserinfoform.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -81,6 +91,7 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     mainForm->FormCreate();
     hyxxForm = new ThyxxForm(dm);
     hyczForm = new ThyczForm(dm);
+    sjtxForm = new TsjtxForm(dm);
     hyqjForm = new ThyqjForm(dm);
     sjglForm = new TsjglForm(dm);
     ygglForm = new TygglForm(dm);
@@ -93,12 +104,14 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     hydjszForm = new ThydjszForm(dm);
     ygszForm = new TygszForm(dm);
     yuangszForm = new TyuangszForm(dm);
+    qtszForm = new TqtszForm(dm);
     bqxxForm = new TbqxxForm();
     rjjsForm = new TrjjsForm();
     hyxxlrForm = new ThyxxlrForm(dm);
     hyjfForm = new ThyjfForm(dm);
     hyzxForm = new ThyzxForm(dm);
     hyhkForm = new ThyhkForm(dm);
+    zjtxForm = new TzjtxForm(dm);
     hyqjlrForm = new ThyqjlrForm(dm);
     gmsjForm = new TgmsjForm(dm);
     spxxlrForm = new TspxxlrForm(dm);
@@ -108,6 +121,7 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     klxszForm = new TklxszForm(dm);
     zjygForm = new TzjygForm(dm);
     yglrForm = new TyglrForm(dm);
+    userinfoForm = new TuserinfoForm(dm);
     reloginForm = new TreloginForm(dm);
     changemmForm = new TchangemmForm(dm);
     selctdirectoryForm = new TselctdirectoryForm();
@@ -117,7 +131,6 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     backupForm = new TbackupForm(dm);
     restoreForm = new TrestoreForm(dm);
     czszForm = new TczszForm(dm);
-    czrzForm = new TczrzForm(dm);
     gzrysingleForm = new TgzrysingleForm(dm);
     czszForm->setEntryForm(gzrysingleForm);
     zwlrForm = new TzwlrForm(dm);
@@ -127,12 +140,15 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     gjcxForm = new TgjcxForm(dm);
     sjxfForm = new TsjxfForm(dm);
     xzjlForm = new TxzjlForm(dm);
+    mrtxForm = new TmrtxForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
     czygForm = new TczygForm(dm);
     ygxfForm = new TygxfForm(dm);
     hytgForm = new ThytgForm(dm);
     hyxjForm = new ThyxjForm(dm);
+    srfForm = new TsrfForm();
+    czrzForm = new TczrzForm(dm);
     wireCommands(dm);
 }
 
@@ -147,6 +163,8 @@ Windows::~Windows() {
     delete yuangszForm;
     delete sjglForm;
     delete hyqjForm;
+    delete srfForm;
+    delete mrtxForm;
     delete hydjForm;
     delete photoForm;
     delete gjcxForm;
@@ -157,6 +175,7 @@ Windows::~Windows() {
     delete czygForm;
     delete xzygForm;
     delete zjygForm;
+    delete userinfoForm;
     delete klxszForm;
     delete thsplrForm;
     delete jhsplrForm;
@@ -167,6 +186,8 @@ Windows::~Windows() {
     delete hyjfForm;
     delete hyxxlrForm;
     delete ygszForm;
+    delete zjtxForm;
+    delete qtszForm;
     delete hydjszForm;
     delete czrzForm;
     delete czszForm;
@@ -188,6 +209,7 @@ Windows::~Windows() {
     delete kccxForm;
     delete spxxForm;
     delete ygglForm;
+    delete sjtxForm;
     delete hyczForm;
     delete hyxxForm;
     delete mainForm;
@@ -196,13 +218,14 @@ Windows::~Windows() {
 
 void Windows::wireCommands(TtolvaDMForm& dm) {
     TmainForm* main = mainForm;
-    LoginForm->setSignedIn([main](const QString& op, const QString& club) {
+    LoginForm->setSignedIn([this, main](const QString& op, const QString& club) {
         main->showSignedIn(op, club);
         // Without a window manager a maximise request is ignored: start at the screen's
         // working area so the panel gets the whole desk either way.
         if (QScreen* screen = QGuiApplication::primaryScreen())
             main->setGeometry(screen->availableGeometry());
         main->showMaximized();
+        mrtxForm->showAfterLogin();
     });
     main->setCloseProgram([this] { LoginForm->close(); });
 
@@ -257,6 +280,59 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     main->setCommandAction(QStringLiteral("会员管理"), [this] {
         hyxxForm->prepare();
         ui::showModal(*hyxxForm);
+    });
+    // Reminders: the 事件提醒 window, the entry window shared with the panel's 增加提醒
+    // and 删除提醒, and the daily list.
+    sjtxForm->setEntryForm(zjtxForm);
+    // Its 高级查询 is the member list's: the members it lists are narrowed by it.
+    sjtxForm->setAdvancedQuery([this, &dm] {
+        gjcxForm->prepare();
+        if (ui::showModal(*gjcxForm) == QDialog::Accepted) dm.ADODS_hyxx.setFilter(gjcxForm->filter());
+    });
+    main->setCommandAction(QStringLiteral("事件提醒"), [this] {
+        sjtxForm->prepare();
+        ui::showModal(*sjtxForm);
+    });
+    main->setCommandAction(QStringLiteral("每日提醒"), [this] { mrtxForm->showOnDemand(); });
+    panel->setButtonAction(QStringLiteral("BitBtn9"), [this, panel] {
+        const auto& m = panel->member();
+        if (!m) {
+            ui::warning(QStringLiteral("请首先选择会员！"));
+            return;
+        }
+        zjtxForm->prepareAdd(m->card, m->name, m->type);
+        if (ui::showModal(*zjtxForm) == QDialog::Accepted) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn10"), [panel, &dm] {
+        db::Dataset& list = dm.ADODS_hytx;
+        if (!panel->member() || !list.isOpen() || list.isEmpty() || list.eof()) return;
+        if (reminders::isExpiryRow(list.text(QStringLiteral("提醒类型")))) {
+            ui::warning(QStringLiteral("该类型的提醒不能删除！"));
+            return;
+        }
+        if (!ui::confirmDelete()) return;
+        reminders::deleteMemberReminders(dm, panel->member()->card, list.text(QStringLiteral("提醒时间")),
+                                         list.text(QStringLiteral("提醒内容")), core::session().operatorName,
+                                         core::now());
+        // The row leaves the list; a birthday row, which no stored reminder matches,
+        // comes back when the member's list is next built.
+        list.deleteCurrent();
+    });
+    // Settings: other settings (unattended mode applied to the panel at once), the club's
+    // name and contacts, the input method.
+    qtszForm->setApplyUnattended([panel](bool on) { panel->setUnattended(on); });
+    main->setCommandAction(QStringLiteral("其它设置"), [this] {
+        qtszForm->prepare();
+        ui::showModal(*qtszForm);
+    });
+    userinfoForm->setClubRenamed([main](const QString& club) { main->showSignedIn(core::session().operatorName, club); });
+    main->setCommandAction(QStringLiteral("用户信息"), [this] {
+        userinfoForm->prepare();
+        ui::showModal(*userinfoForm);
+    });
+    main->setCommandAction(QStringLiteral("设置输入法"), [this] {
+        srfForm->prepare();
+        ui::showModal(*srfForm);
     });
     main->setCommandAction(QStringLiteral("会员交费统计"), [this] {
         hyczForm->prepare();

@@ -58,6 +58,12 @@ class TxzygForm;
 class TczygForm;
 class TygxfForm;
 class ThytgForm;
+class TsjtxForm;
+class TqtszForm;
+class TzjtxForm;
+class TuserinfoForm;
+class TmrtxForm;
+class TsrfForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -120,6 +126,12 @@ struct Windows {
     TczygForm* czygForm;
     TygxfForm* ygxfForm;
     ThytgForm* hytgForm;
+    TsjtxForm* sjtxForm;
+    TqtszForm* qtszForm;
+    TzjtxForm* zjtxForm;
+    TuserinfoForm* userinfoForm;
+    TmrtxForm* mrtxForm;
+    TsrfForm* srfForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);

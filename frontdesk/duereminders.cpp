@@ -9,12 +9,27 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QDate birthdayThisYear(const QString& birthday, const QDate& today) {
-    if (birthday.isEmpty() || birthday == QStringLiteral("00-00")) return {};
-    return QDate::fromString(QString::number(today.year()) + QLatin1Char('-') + birthday, QStringLiteral("yyyy-MM-dd"));
+// "mm-dd" exactly: two digits, a dash, two digits.
+bool monthDayForm(const QString& t) {
+    return t.size() == 5 && t[0].isDigit() && t[1].isDigit() && t[2] == QLatin1Char('-') && t[3].isDigit() &&
+           t[4].isDigit();
+}
+
+// This year's date of "mm-dd"; invalid when the text forms no date this year.
+QDate monthDayThisYear(const QString& monthDay, const QDate& today) {
+    if (!monthDayForm(monthDay)) return {};
+    return QDate(today.year(), monthDay.left(2).toInt(), monthDay.mid(3, 2).toInt());
 }
 
 } // namespace
+
+QDate birthdayThisYear(const QString& birthday, const QDate& today) {
+    if (birthday == QStringLiteral("00-00")) return {};
+    // Someone born on 29 February has the birthday on 28 February in other years, so the
+    // greeting comes every year instead of every fourth.
+    if (birthday == QStringLiteral("02-29") && !QDate::isLeapYear(today.year())) return QDate(today.year(), 2, 28);
+    return monthDayThisYear(birthday, today);
+}
 
 bool eventDueToday(int type, const QString& when, const QDate& today) {
     switch (type) {
@@ -28,8 +43,9 @@ bool eventDueToday(int type, const QString& when, const QDate& today) {
         const int d = when.left(2).toInt(&ok);
         return ok && d == today.day();
     }
-    case 3: return QDate::fromString(QString::number(today.year()) + QLatin1Char('-') + when.left(5),
-                                     QStringLiteral("yyyy-MM-dd")) == today;
+    // A yearly reminder on 02-29 is due in leap years only, as a monthly one on the 31st
+    // only in months that have one; a text that forms no date this year is never due.
+    case 3: return monthDayThisYear(when.left(5), today) == today;
     default: return false;
     }
 }

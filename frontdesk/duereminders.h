@@ -27,6 +27,10 @@ enum class ReminderPlace { CheckIn, Tab };
 // Whether an event reminder (提醒类型, 提醒时间) is due on `today`.
 bool eventDueToday(int type, const QString& when, const QDate& today);
 
+// This year's birthday of "mm-dd": 29 February falls on 28 February outside leap years;
+// invalid for "00-00" and for a text that forms no date.
+QDate birthdayThisYear(const QString& birthday, const QDate& today);
+
 // Whether this year's birthday ("mm-dd"; "00-00" or empty: none) is today or within
 // `leadDays` days ahead.
 bool birthdayDue(const QString& birthday, const QDate& today, int leadDays);

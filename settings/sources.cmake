@@ -2,11 +2,17 @@
 # RULES: no widgets, in tolva_rules. WINDOWS: widgets, in tolva_gui.
 set(RULES
   cardtypes
+  inputmethods
+  othersettings
   staff
+  userinfo
 )
 set(WINDOWS
   thydjszform
   tklxszform
+  tqtszform
+  tsrfform
+  tuserinfoform
   tyglrform
   tyuangszform
   tzwlrform

@@ -49,9 +49,17 @@ TEST_F(FrontDeskWindowTest, SignInSwipeAndCheckIn) {
 
     TLoginForm& login = *windows->LoginForm;
     login.Edit1->setText(QStringLiteral("8888"));
+    // The card runs out within the week: the daily list comes up after the login.
+    QString daily;
+    modals.on(QStringLiteral("TmrtxForm"), [&](QDialog&) {
+        daily = dm.ADODS_mrtx.text(QStringLiteral("会员卡号")) + QLatin1Char('|') +
+                dm.ADODS_mrtx.text(QStringLiteral("提醒类型"));
+        return 0;
+    });
     login.BitBtn1Click();
     ASSERT_TRUE(prompts.shown().empty()) << prompts.lastText().toStdString();
     ASSERT_TRUE(windows->mainForm->isVisible());
+    EXPECT_EQ(daily, QStringLiteral("8001|会员到期提醒"));
 
     frontdesk::MemberPanel& panel = *windows->mainForm->panel();
     typeInto(panel.Edit1, QStringLiteral("8001"));
