@@ -42,6 +42,15 @@
 #include "training/tsjxfform.h"
 #include "training/txzjlform.h"
 #include "ops/tchangemmform.h"
+#include "sales/tdhspform.h"
+#include "sales/thyxfform.h"
+#include "sales/thythform.h"
+#include "sales/tjfdhhjform.h"
+#include "sales/tlhjzform.h"
+#include "sales/tsrmmform.h"
+#include "sales/txgxfform.h"
+#include "sales/txjjzform.h"
+#include "sales/tzjdhspform.h"
 #include "ops/tczszform.h"
 #include "ops/tgzrysingleform.h"
 #include "ops/tloginform.h"
@@ -101,14 +110,32 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     xzjsrForm = new TxzjsrForm(dm);
     sjxfForm = new TsjxfForm(dm);
     xzjlForm = new TxzjlForm(dm);
+    hyxfForm = new ThyxfForm(dm);
+    dhspForm = new TdhspForm(dm);
+    xgxfForm = new TxgxfForm(dm);
+    srmmForm = new TsrmmForm();
+    xjjzForm = new TxjjzForm();
+    lhjzForm = new TlhjzForm();
+    zjdhspForm = new TzjdhspForm(dm);
+    jfdhhjForm = new TjfdhhjForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
+    hythForm = new ThythForm(dm);
     hyxjForm = new ThyxjForm(dm);
     wireCommands(dm);
 }
 
 Windows::~Windows() {
     delete hyxjForm;
+    delete hythForm;
+    delete jfdhhjForm;
+    delete zjdhspForm;
+    delete lhjzForm;
+    delete xjjzForm;
+    delete srmmForm;
+    delete xgxfForm;
+    delete dhspForm;
+    delete hyxfForm;
     delete xzjlForm;
     delete sjxfForm;
     delete zwlrForm;
@@ -239,6 +266,7 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         ui::showModal(*xfcxForm);
     });
     wireLeaveAndTraining(dm);
+    wireSales(dm);
     // Maintenance. After a restore, cleanup or compaction the member panel is emptied, so
     // the next lookup reads the data as it now is.
     backupForm->setFolderPicker(selctdirectoryForm);
@@ -329,5 +357,29 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
     });
     panel->setButtonAction(QStringLiteral("SpeedButton1"), [this, panel] {
         if (xzjlForm->openFor(panel->member() ? panel->member()->card : QString())) panel->reload();
+    });
+}
+
+void Windows::wireSales(TtolvaDMForm& dm) {
+    frontdesk::MemberPanel* panel = mainForm->panel();
+    // The panel's goods-consumption tab: sales and returns of the panel's member; after a
+    // checkout the panel reads the member and its tabs again.
+    hyxfForm->setDialogs(srmmForm, xgxfForm, xjjzForm, lhjzForm);
+    hythForm->setDialogs(srmmForm, xgxfForm, xjjzForm, lhjzForm);
+    panel->setButtonAction(QStringLiteral("BitBtn6"), [this, panel] {
+        if (hyxfForm->openFor(panel->member())) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn19"), [this, panel] {
+        if (hythForm->openFor(panel->member())) panel->reload();
+    });
+    // The exchanged-goods tab: points spent on goods and membership days, and an
+    // exchange deleted again.
+    dhspForm->setDialogs(zjdhspForm, jfdhhjForm);
+    panel->setButtonAction(QStringLiteral("BitBtn11"), [this, panel] {
+        if (dhspForm->openFor(panel->member())) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn12"), [panel, &dm] {
+        if (!panel->member()) return;
+        if (TdhspForm::deleteSelected(dm, dm.ADOQ_dhsp)) panel->reload();
     });
 }

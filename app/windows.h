@@ -46,6 +46,15 @@ class TsjysForm;
 class TysgcForm;
 class TbackupForm;
 class TrestoreForm;
+class ThyxfForm;
+class TdhspForm;
+class TxgxfForm;
+class TsrmmForm;
+class TxjjzForm;
+class TlhjzForm;
+class TzjdhspForm;
+class TjfdhhjForm;
+class ThythForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -96,8 +105,18 @@ struct Windows {
     TysgcForm* ysgcForm;
     TbackupForm* backupForm;
     TrestoreForm* restoreForm;
+    ThyxfForm* hyxfForm;
+    TdhspForm* dhspForm;
+    TxgxfForm* xgxfForm;
+    TsrmmForm* srmmForm;
+    TxjjzForm* xjjzForm;
+    TlhjzForm* lhjzForm;
+    TzjdhspForm* zjdhspForm;
+    TjfdhhjForm* jfdhhjForm;
+    ThythForm* hythForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
     void wireLeaveAndTraining(TtolvaDMForm& dm);
+    void wireSales(TtolvaDMForm& dm);
 };
