@@ -251,7 +251,7 @@ void ThyxfForm::CurrencyEdit1Change() {
 }
 
 void ThyxfForm::BitBtn1Click() {
-    if (Panel1->isVisible()) return;
+    if (!Panel1->isHidden()) return;
     ui::runHandler([&] {
         m_dm.ADODS_xssp.reopen();
         m_dm.ADODS_xssp.setFilter(goods::codeOrNameFilter(Edit1->text()));
@@ -266,7 +266,7 @@ void ThyxfForm::BitBtn1Click() {
 
 void ThyxfForm::BitBtn6Click() {
     db::Dataset& goodsList = m_dm.ADODS_xssp;
-    if (!Panel1->isVisible() || !goodsList.isOpen() || goodsList.isEmpty() || goodsList.eof()) return;
+    if (Panel1->isHidden() || !goodsList.isOpen() || goodsList.isEmpty() || goodsList.eof()) return;
     const std::optional<double> quantity = sales::typedNumber(Edit3->text());
     if (!quantity) {
         ui::error(QStringLiteral("请输入正确的数量！"));
@@ -294,7 +294,7 @@ void ThyxfForm::BitBtn7Click() {
 }
 
 void ThyxfForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && Panel1->isVisible()) {
+    if (e->key() == Qt::Key_Escape && !Panel1->isHidden()) {
         BitBtn7Click();
         return;
     }

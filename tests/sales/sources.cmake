@@ -6,5 +6,5 @@ set(RULES
   exchange_test.cpp
 )
 set(WINDOWS
-#  windows_test.cpp
+  windows_test.cpp
 )
