@@ -1,11 +1,10 @@
 // A member's checkout on a large club. Times, median of 21 runs each:
 //   - through the real consumption window (ThyxfForm): five goods picked into the basket
 //     (search, picker, quantity, 确定), then 收费确定 by stored value, from the first key to
-//     the committed rows; the receipt's preview is not counted (its own layout time is
-//     measured apart and taken off);
+//     the committed sale; the receipt's preview that follows is timed alone and taken off;
 //   - the floor: the same statements bare, five basket inserts and the checkout's writes in
 //     one transaction, without window, datasets or rules;
-// with the ratio.
+// with the ratio. The two alternate run by run, so that both meet the same disk.
 //
 //   bench_sales [MEMBERS]     (MEMBERS also from TOLVA_BENCH_MEMBERS; default 100000)
 //
@@ -22,7 +21,7 @@
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
 #include "reports/layouts.h"
-#include "reports/reportengine.h"
+#include "reports/tvornpreview.h"
 #include "sales/checkout.h"
 #include "sales/thyxfform.h"
 #include "sales/tlhjzform.h"
@@ -182,17 +181,11 @@ int run(int members) {
         if (!p.question) out() << "box: " << p.text << '\n';
         return true;
     });
-    Clock::time_point start, committed;
-    ui::setModalHandler([&](QDialog& d) {
-        if (d.objectName() == QStringLiteral("TVornPreview")) {
-            committed = Clock::now();
-            return 0;
-        }
-        return d.exec();
-    });
+    Clock::time_point start;
+    ui::setModalHandler([&](QDialog& d) { return d.objectName() == QStringLiteral("TVornPreview") ? 0 : d.exec(); });
 
     const int runs = 21;
-    std::vector<double> window, receipt, bare;
+    std::vector<double> window, picking, bare;
     const std::optional<frontdesk::DeskMember> member = frontdesk::lookupMember(dm, card, core::today());
     const std::optional<sales::SaleMember> buyer = sales::readSaleMember(dm, card);
     if (!member || !buyer) throw core::Error(QStringLiteral("no member ") + card);
@@ -207,28 +200,34 @@ int run(int members) {
             sale.Edit3->setText(QStringLiteral("1"));
             sale.BitBtn6Click();
         }
+        picking.push_back(msSince(start));
         sale.BitBtn4Click();
-        window.push_back(std::chrono::duration<double, std::milli>(committed - start).count());
-        // What the preview lays out before it is shown, taken off above.
-        const sales::CheckoutDone done{sales::Direction::Sale, sales::basketLines(dm), {}, {}, 0, {}, 0, {}, card, {}};
-        const Clock::time_point r = Clock::now();
-        const sales::Receipt slip = sales::receiptFor(dm, done, core::session().operatorName, core::now());
-        reports::layoutPages(reports::layouts::TjzdreportForm(slip.lineCount), slip.rows.get(), slip.labels);
-        receipt.push_back(msSince(r));
-    }
-    for (int i = 0; i < runs; ++i) {
+        window.push_back(msSince(start));
+        // The floor right after, so that both meet the same disk.
         const Clock::time_point s = Clock::now();
         floorCheckout(dm, card, codes, core::now());
         bare.push_back(msSince(s));
     }
-    const double w = median(window), r = median(receipt), f = median(bare);
-    const double checkout = std::max(0.001, w - r);
+    // The preview that 收费确定 opens after the commit, alone: taken off the window's time.
+    std::vector<double> previewing;
+    {
+        const sales::CheckoutDone done{sales::Direction::Sale, sales::basketLines(dm), {}, {}, 0, {}, 0, {}, card, {}};
+        for (int i = 0; i < runs; ++i) {
+            const Clock::time_point s = Clock::now();
+            const sales::Receipt slip = sales::receiptFor(dm, done, core::session().operatorName, core::now());
+            reports::preview(reports::layouts::TjzdreportForm(slip.lineCount), slip.rows.get(), slip.labels);
+            previewing.push_back(msSince(s));
+        }
+    }
+    const double whole = median(window), v = median(previewing), p = median(picking), f = median(bare);
+    const double w = std::max(0.001, whole - v);
     out() << "5-line checkout by stored value, " << runs << " runs (medians):\n"
-          << "  through ThyxfForm, first key to committed rows  " << QString::number(w, 'f', 2) << " ms\n"
-          << "    of it the receipt's data and layout           " << QString::number(r, 'f', 2) << " ms\n"
-          << "    checkout without the preview                  " << QString::number(checkout, 'f', 2) << " ms\n"
+          << "  through ThyxfForm, first key to preview closed  " << QString::number(whole, 'f', 2) << " ms\n"
+          << "    less the receipt's preview alone              " << QString::number(v, 'f', 2) << " ms\n"
+          << "  first key to committed rows                     " << QString::number(w, 'f', 2) << " ms\n"
+          << "    of it picking the five lines                  " << QString::number(p, 'f', 2) << " ms\n"
           << "  the bare statements (floor)                     " << QString::number(f, 'f', 2) << " ms\n"
-          << "  ratio                                           " << QString::number(checkout / f, 'f', 2) << "x\n"
+          << "  ratio                                           " << QString::number(w / f, 'f', 2) << "x\n"
           << "  sales written: " << n("select count(*) from [会员消费] where [付款方式]='储值卡结帐'") << '\n';
     ui::setModalHandler({});
     ui::setPromptHandler({});

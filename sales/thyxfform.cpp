@@ -234,7 +234,11 @@ void ThyxfForm::reloadBasket(int keepRow) {
     m_dm.ADODS_tmphyxf.reopen();
     if (keepRow >= 0 && keepRow < m_dm.ADODS_tmphyxf.recordCount()) m_dm.ADODS_tmphyxf.setRecNo(keepRow);
     layoutGrids();
-    m_total = sales::basketTotal(sales::basketLines(m_dm));
+    // The total is the sum of the lines' amounts in cents, as the checkout sums them.
+    const db::Dataset& basket = m_dm.ADODS_tmphyxf;
+    m_total = core::Money();
+    for (int row = 0; row < basket.recordCount(); ++row)
+        m_total += core::Money::fromYuan(basket.valueAt(row, QStringLiteral("总金额")).toDouble());
     showTotal();
 }
 
