@@ -195,7 +195,7 @@ void ThyxfForm::prepare(const sales::SaleMember& member) {
     Label11->setText(member.type);
     Label12->setText(sales::discountText(member.discount));
     Label13->setText(member.balance.labelText());
-    Label14->setText(member.spending.labelText());
+    Label14->setText(member.spending.shortestText() + QStringLiteral("元"));
     Edit1->clear();
     Edit2->clear();
     CurrencyEdit2->setMoney(sales::pointsRate(m_dm));
@@ -379,7 +379,7 @@ void ThyxfForm::BitBtn4Click() {
                     m_member.balance = m->balance;
                     m_member.spending = m->spending;
                     Label13->setText(m->balance.labelText());
-                    Label14->setText(m->spending.labelText());
+                    Label14->setText(m->spending.shortestText() + QStringLiteral("元"));
                 }
                 reloadBasket();
             }))

@@ -94,7 +94,7 @@ TEST_F(SalesWindows, ThreeItemsByStoredValueWithTheReceiptOnTheRoll) {
         EXPECT_EQ(sale.windowTitle(), QStringLiteral("会员消费"));
         EXPECT_EQ(sale.Label12->text(), QStringLiteral("0.80"));
         EXPECT_EQ(sale.Label13->text(), QStringLiteral("100.00元"));
-        EXPECT_EQ(sale.Label14->text(), QStringLiteral("500.00元"));
+        EXPECT_EQ(sale.Label14->text(), QStringLiteral("500元"));
         EXPECT_EQ(sale.Label8->text(), QStringLiteral("本次消费共积0分"));
         EXPECT_TRUE(sale.RadioButton1->isEnabled());
         EXPECT_TRUE(sale.RadioButton1->isChecked());
