@@ -93,7 +93,7 @@ ThyxfForm::ThyxfForm(db::DataModule& dm, sales::Direction d) : m_dm(dm), m_direc
     DBGrid2->setRowSelect(true);
     pv->addWidget(DBGrid2, 1);
     auto* qty = new QHBoxLayout;
-    qty->addWidget(new QLabel(sale ? QStringLiteral("消费数量：") : QStringLiteral("退货数量："), Panel1));
+    qty->addWidget(new QLabel(QStringLiteral("消费数量："), Panel1));
     Edit3 = ui::make<QLineEdit>(Panel1, "Edit3");
     Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), Edit3));
     qty->addWidget(Edit3, 1);
@@ -106,7 +106,7 @@ ThyxfForm::ThyxfForm(db::DataModule& dm, sales::Direction d) : m_dm(dm), m_direc
     Panel1->hide();
     outer->addWidget(goodsBox, 1);
 
-    auto* payBox = new QGroupBox(sale ? QStringLiteral("会员消费情况") : QStringLiteral("会员退货情况"), this);
+    auto* payBox = new QGroupBox(QStringLiteral("会员消费情况"), this);
     auto* pg = new QGridLayout(payBox);
     CurrencyEdit1 = ui::make<ui::CurrencyEdit>(payBox, "CurrencyEdit1");
     CurrencyEdit1->setReadOnly(true);
