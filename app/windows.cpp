@@ -4,6 +4,7 @@
 #include "app/tmainform.h"
 #include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
+#include "core/datetext.h"
 #include "core/session.h"
 #include "core/clock.h"
 #include "core/session.h"
@@ -35,6 +36,7 @@
 #include "lockers/tygxfform.h"
 #include "lockers/txzygform.h"
 #include "lockers/tzjygform.h"
+#include "members/cardchange.h"
 #include "members/payment.h"
 #include "members/thyczform.h"
 #include "members/thyjfform.h"
@@ -60,6 +62,15 @@
 #include "ops/tchangemmform.h"
 #include "ops/actionlogview.h"
 #include "ops/tczrzform.h"
+#include "sales/tdhspform.h"
+#include "sales/thyxfform.h"
+#include "sales/thythform.h"
+#include "sales/tjfdhhjform.h"
+#include "sales/tlhjzform.h"
+#include "sales/tsrmmform.h"
+#include "sales/txgxfform.h"
+#include "sales/txjjzform.h"
+#include "sales/tzjdhspform.h"
 #include "ops/tczszform.h"
 #include "ops/tgzrysingleform.h"
 #include "ops/tloginform.h"
@@ -140,12 +151,21 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     gjcxForm = new TgjcxForm(dm);
     sjxfForm = new TsjxfForm(dm);
     xzjlForm = new TxzjlForm(dm);
+    hyxfForm = new ThyxfForm(dm);
+    dhspForm = new TdhspForm(dm);
+    xgxfForm = new TxgxfForm(dm);
+    srmmForm = new TsrmmForm();
+    xjjzForm = new TxjjzForm();
+    lhjzForm = new TlhjzForm();
+    zjdhspForm = new TzjdhspForm(dm);
+    jfdhhjForm = new TjfdhhjForm(dm);
     mrtxForm = new TmrtxForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
     czygForm = new TczygForm(dm);
     ygxfForm = new TygxfForm(dm);
     hytgForm = new ThytgForm(dm);
+    hythForm = new ThythForm(dm);
     hyxjForm = new ThyxjForm(dm);
     srfForm = new TsrfForm();
     czrzForm = new TczrzForm(dm);
@@ -154,6 +174,15 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
 
 Windows::~Windows() {
     delete hyxjForm;
+    delete hythForm;
+    delete jfdhhjForm;
+    delete zjdhspForm;
+    delete lhjzForm;
+    delete xjjzForm;
+    delete srmmForm;
+    delete xgxfForm;
+    delete dhspForm;
+    delete hyxfForm;
     delete xzjlForm;
     delete sjxfForm;
     delete zwlrForm;
@@ -273,6 +302,11 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     // A change of a member's card, status or existence sends the front desk back to the
     // database: no check-in or sale goes against a card that moved or a status that changed.
     hyxxForm->setWindows(hyxxlrForm, hyjfForm, gjcxForm, hyhkForm, hyzxForm);
+    // A card change asks for the member's password first, in the prompt of the sales.
+    hyxxForm->setPasswordPrompt([this](const members::MemberCard& m, const QString& hash) {
+        return srmmForm->check(m.card, m.name, m.status, m.expires.isValid() ? core::dateText(m.expires) : QString(),
+                               hash);
+    });
     hyxxForm->setMemberChanged([panel](const QString& oldCard, const QString& newCard) {
         if (!panel->member() || panel->member()->card != oldCard) return;
         if (newCard.isEmpty() || !panel->loadMember(newCard)) panel->clear();
@@ -368,6 +402,7 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         ui::showModal(*xfcxForm);
     });
     wireLeaveAndTraining(dm);
+    wireSales(dm);
     // Maintenance. After a restore, cleanup or compaction the member panel is emptied, so
     // the next lookup reads the data as it now is.
     backupForm->setFolderPicker(selctdirectoryForm);
@@ -533,5 +568,31 @@ void Windows::wireLockers(TtolvaDMForm& dm) {
         hytgForm->prepare(ThytgForm::FrontDesk, *r);
         ui::showModal(*hytgForm);
         if (hytgForm->saved()) panel->reload();
+    });
+}
+
+void Windows::wireSales(TtolvaDMForm& dm) {
+    frontdesk::MemberPanel* panel = mainForm->panel();
+    // The panel's goods-consumption tab: sales and returns of the panel's member; after a
+    // checkout the panel reads the member and its tabs again.
+    hyxfForm->setDialogs(srmmForm, xgxfForm, xjjzForm, lhjzForm);
+    hythForm->setDialogs(srmmForm, xgxfForm, xjjzForm, lhjzForm);
+    panel->setButtonAction(QStringLiteral("BitBtn6"), [this, panel] {
+        if (hyxfForm->openFor(panel->member())) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn19"), [this, panel] {
+        if (hythForm->openFor(panel->member())) panel->reload();
+    });
+    // The exchanged-goods tab: points spent on goods and membership days, and an
+    // exchange deleted again.
+    dhspForm->setDialogs(zjdhspForm, jfdhhjForm);
+    // "点击这里设置" in the points-for-membership window opens the other settings.
+    jfdhhjForm->setSettingsWindow([this] { return qtszForm->openFromPointsWindow().has_value(); });
+    panel->setButtonAction(QStringLiteral("BitBtn11"), [this, panel] {
+        if (dhspForm->openFor(panel->member())) panel->reload();
+    });
+    panel->setButtonAction(QStringLiteral("BitBtn12"), [panel, &dm] {
+        if (!panel->member()) return;
+        if (TdhspForm::deleteSelected(dm, dm.ADOQ_dhsp)) panel->reload();
     });
 }

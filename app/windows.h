@@ -64,6 +64,15 @@ class TzjtxForm;
 class TuserinfoForm;
 class TmrtxForm;
 class TsrfForm;
+class ThyxfForm;
+class TdhspForm;
+class TxgxfForm;
+class TsrmmForm;
+class TxjjzForm;
+class TlhjzForm;
+class TzjdhspForm;
+class TjfdhhjForm;
+class ThythForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -132,9 +141,19 @@ struct Windows {
     TuserinfoForm* userinfoForm;
     TmrtxForm* mrtxForm;
     TsrfForm* srfForm;
+    ThyxfForm* hyxfForm;
+    TdhspForm* dhspForm;
+    TxgxfForm* xgxfForm;
+    TsrmmForm* srmmForm;
+    TxjjzForm* xjjzForm;
+    TlhjzForm* lhjzForm;
+    TzjdhspForm* zjdhspForm;
+    TjfdhhjForm* jfdhhjForm;
+    ThythForm* hythForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
     void wireLeaveAndTraining(TtolvaDMForm& dm);
     void wireLockers(TtolvaDMForm& dm);
+    void wireSales(TtolvaDMForm& dm);
 };

@@ -131,8 +131,19 @@ void addLeaveMovedExpiry(Connection& c) {
         "AND m.[开卡日期]<=[会员请假].[请假日期]);"));
 }
 
+// 4: an exchange of points for membership days keeps the days it added, so that deleting
+// it takes back those days and not what today's ratio would give. The exchanges of older
+// files get the days their points are worth at the ratio the file holds.
+void addExchangeDays(Connection& c) {
+    c.exec(QStringLiteral(
+        "ALTER TABLE [兑换商品] ADD COLUMN [会籍天数] INTEGER DEFAULT 0;"
+        "UPDATE [兑换商品] SET [会籍天数]=coalesce((SELECT CASE WHEN s.[使用积分]>0 THEN "
+        "cast(cast([兑换商品].[兑换积分] AS INTEGER)*s.[兑换会籍]/s.[使用积分] AS INTEGER) ELSE 0 END "
+        "FROM [其它设置] s LIMIT 1),0) WHERE [商品名称]='积分换会籍';"));
+}
+
 const std::vector<MigrationStep>& migrations() {
-    static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry};
+    static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry, addExchangeDays};
     return steps;
 }
 
@@ -196,7 +207,7 @@ const std::vector<Table>& tables() {
          false},
         {"兑换商品",
          {{"编号", A}, {"会员卡号", T}, {"会员姓名", T}, {"会员积分", N}, {"商品编号", T}, {"商品名称", T},
-          {"兑换日期", D}, {"数量", N}, {"兑换积分", N}, {"备注", T}},
+          {"兑换日期", D}, {"数量", N}, {"兑换积分", N}, {"备注", T}, {"会籍天数", I}},
          false},
         {"采购汇总", {{"商品编号", T}, {"商品名称", T}, {"单位", T}, {"数量", N}}, true},
         {"商品销售汇总", {{"商品编号", T}, {"商品名称", T}, {"单位", T}, {"销售数量", N}}, true},

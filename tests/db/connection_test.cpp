@@ -101,9 +101,14 @@ TEST(Connection, MovesAFirstVersionFileForward) {
     {
         db::Connection c;
         c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
-        // The first version's shape: no action log, leave rows without 顺延到期.
+        // The first version's shape: no action log, leave rows without 顺延到期, exchanges
+        // without 会籍天数.
         c.exec(QStringLiteral(
-            "drop table [操作日志]; drop table [会员请假]; "
+            "drop table [操作日志]; drop table [会员请假]; drop table [兑换商品]; "
+            "create table [兑换商品] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [会员卡号] TEXT, [会员姓名] TEXT, "
+            "[会员积分] REAL, [商品编号] TEXT, [商品名称] TEXT, [兑换日期] TEXT, [数量] REAL, [兑换积分] REAL, "
+            "[备注] TEXT); "
+            "insert into [兑换商品] ([会员卡号],[商品名称],[兑换积分]) values('K1','积分换会籍',2500),('K1','毛巾',2500); "
             "create table [会员请假] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [会员卡号] TEXT, [会员姓名] TEXT, "
             "[会员类型] TEXT, [联系电话] TEXT, [请假日期] TEXT, [开始日期] TEXT, [结束日期] TEXT, [操作员] TEXT, "
             "[备注] TEXT); "
@@ -118,5 +123,9 @@ TEST(Connection, MovesAFirstVersionFileForward) {
     EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from [职务] where [职务名称]='前台'")).toInt(), 1);
     // A leave recorded after the card was opened moved its expiry.
     EXPECT_EQ(db::scalar(c, QStringLiteral("select [顺延到期] from [会员请假]")).toInt(), 1);
+    // An older exchange of membership days added what its points were worth at the
+    // file's ratio (1000 points for 30 days); other goods added none.
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select group_concat([会籍天数]) from [兑换商品]")).toString(),
+              QStringLiteral("75,0"));
     EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v1.bak")));
 }
