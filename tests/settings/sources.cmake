@@ -6,4 +6,5 @@ set(RULES
 )
 set(WINDOWS
   cardtypes_test.cpp
+  positions_window_test.cpp
 )
