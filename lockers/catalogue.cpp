@@ -3,6 +3,7 @@
 #include "core/datetext.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "ops/actionlog.h"
 
 #include <QSet>
 
@@ -42,6 +43,12 @@ std::optional<Locker> readLocker(db::Statement& st) {
 long long boxNumber(const QString& text) {
     const QString t = text.trimmed();
     return t.isEmpty() ? 0 : t.toLongLong();
+}
+
+const QString kFunction = QStringLiteral("衣柜设置");
+
+void logCatalogue(db::DataModule& dm, const QString& summary) {
+    ops::logAction(dm, {kFunction, {}, summary, {}, {}, {}, {}});
 }
 
 } // namespace
@@ -98,6 +105,16 @@ BatchResult addLockers(db::DataModule& dm, const Batch& b) {
         insert.exec();
         ++r.added;
     }
+    // A batch whose codes all existed wrote nothing.
+    if (r.added > 0) {
+        const QStringList codes = batchCodes(b);
+        QString summary = QStringLiteral("增加衣柜 %1 至 %2，共%3个，押金 %4")
+                              .arg(codes.first(), codes.last())
+                              .arg(r.added)
+                              .arg(b.deposit.text());
+        if (!r.skipped.isEmpty()) summary += QStringLiteral("；已存在%1个未增加").arg(r.skipped.size());
+        logCatalogue(dm, summary);
+    }
     tx.commit();
     return r;
 }
@@ -143,6 +160,18 @@ EditProblem editLocker(db::DataModule& dm, const Edit& e) {
                      {QStringLiteral("zt"), e.state},
                      {QStringLiteral("bz"), e.remark.trimmed()},
                      {QStringLiteral("bh"), e.id}});
+    const std::optional<Locker> after = lockerById(dm, e.id);
+    QStringList changes;
+    const auto note = [&](const char* what, const QString& before, const QString& now) {
+        if (before != now) changes << ops::changed(QString::fromUtf8(what), before, now);
+    };
+    note("衣柜编号", now->code, after->code);
+    note("衣柜名称", now->name, after->name);
+    note("押金", now->deposit.text(), after->deposit.text());
+    note("状态", now->state, after->state);
+    note("备注", now->remark, after->remark);
+    logCatalogue(dm, QStringLiteral("修改衣柜 ") + now->code +
+                         (changes.isEmpty() ? QStringLiteral("，无变化") : QStringLiteral("：") + changes.join(QStringLiteral("；"))));
     tx.commit();
     return EditProblem::None;
 }
@@ -151,7 +180,9 @@ bool deleteLocker(db::DataModule& dm, long long id) {
     db::Transaction tx(dm.mainADOC);
     const std::optional<Locker> l = lockerById(dm, id);
     if (l && l->rented()) return false;
-    dm.run(kDelete, {{QStringLiteral("bh"), id}});
+    // A locker already gone leaves nothing to record.
+    if (dm.run(kDelete, {{QStringLiteral("bh"), id}}) > 0 && l)
+        logCatalogue(dm, QStringLiteral("删除衣柜 %1（%2）").arg(l->code, l->name));
     tx.commit();
     return true;
 }

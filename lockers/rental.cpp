@@ -5,6 +5,7 @@
 #include "db/datamodule.h"
 #include "db/filter.h"
 #include "db/statement.h"
+#include "ops/actionlog.h"
 
 namespace lockers {
 namespace {
@@ -92,6 +93,16 @@ QVariantMap rentalRow(const QString& card, const QString& name, const QString& t
             {QStringLiteral("hylx"), type}};
 }
 
+// Rentals, renewals and returns are the work of the locker management (the desk's locker
+// menu does the same); the summary says which.
+void logRental(db::DataModule& dm, const QString& card, const QString& summary, core::Money amount) {
+    ops::logAction(dm, {QStringLiteral("衣柜查询管理"), card, summary, amount, {}, {}, {}});
+}
+
+QString periodText(const QDate& from, const QDate& to) {
+    return core::dateText(from) + QStringLiteral(" 至 ") + core::dateText(to);
+}
+
 } // namespace
 
 db::Filter pickerFilter(bool showAll, const QString& text) {
@@ -147,6 +158,11 @@ RentProblem rentLocker(db::DataModule& dm, const Renter& who, const RentalEntry&
                           {QStringLiteral("dqrq"), e.to},
                           {QStringLiteral("bh"), l->id}});
     dm.run(kMemberLocker, {{QStringLiteral("ygbh"), l->code}, {QStringLiteral("hykh"), card}});
+    // The money taken: the rent and the deposit.
+    logRental(dm, card,
+              QStringLiteral("出租衣柜 %1，%2，租金 %3，押金 %4")
+                  .arg(l->code, periodText(e.from, e.to), e.rent.text(), l->deposit.text()),
+              e.rent + l->deposit);
     tx.commit();
     return RentProblem::None;
 }
@@ -199,6 +215,10 @@ void renewLocker(db::DataModule& dm, const RunningRental& r, const QDate& newEnd
     dm.run(kInsertRental, row);
     dm.run(kMoveEnd, {{QStringLiteral("jzrq"), newEnd}, {QStringLiteral("hykh"), r.card}, {QStringLiteral("ygbh"), l.code}});
     dm.run(kLockerEnd, {{QStringLiteral("dqrq"), newEnd}, {QStringLiteral("bh"), l.id}});
+    logRental(dm, r.card,
+              QStringLiteral("衣柜续费 %1，租金 %2；").arg(l.code, fee.text()) +
+                  ops::changed(QStringLiteral("到期日期"), core::dateText(now.ends), core::dateText(newEnd)),
+              fee);
     tx.commit();
 }
 
@@ -217,6 +237,10 @@ void returnLocker(db::DataModule& dm, const RunningRental& r, const QDate& today
     row.insert(QStringLiteral("yj"), (-now.deposit).yuan());
     row.insert(QStringLiteral("bz"), QStringLiteral(""));
     dm.run(kInsertRental, row);
+    logRental(dm, r.card,
+              QStringLiteral("退柜 %1，退押金 %2；").arg(l.code, now.deposit.text()) +
+                  ops::changed(QStringLiteral("衣柜状态"), kRented, kFree),
+              -now.deposit);
     tx.commit();
 }
 

@@ -2,6 +2,9 @@
 
 #include "db/connection.h"
 #include "db/datamodule.h"
+#include "ops/actionlog.h"
+
+#include <QStringList>
 
 namespace maintenance {
 namespace {
@@ -27,19 +30,32 @@ const char* const kEndedRentals = "delete from [衣柜出租] where coalesce([�
 } // namespace
 
 void cleanupJournals(db::DataModule& dm, const QDateTime& now) {
+    const QVariantMap today{{QStringLiteral("today"), now.date()}};
+    const QVariantMap moment{{QStringLiteral("now"), now}};
+    // The journals in the order they are emptied, each with the name the log gives it.
+    const struct {
+        const char* sql;
+        const char* table;
+        const QVariantMap* params;
+    } steps[] = {
+        {kExchanges, "兑换商品", nullptr},      {kUsedUpPurchases, "购买私教", nullptr},
+        {kUsedUpCopies, "购买私教副本", nullptr}, {kPayments, "会员充值", nullptr},
+        {kVisits, "会员登记", nullptr},         {kEndedLeave, "会员请假", &today},
+        {kSales, "会员消费", nullptr},          {kPaymentSplits, "金额记录", nullptr},
+        {kStockMovements, "商品进退单", nullptr}, {kPastReminders, "事件提醒", &moment},
+        {kLessonsUsed, "私教消费", nullptr},     {kEndedRentals, "衣柜出租", nullptr},
+    };
     db::Transaction tx(dm.mainADOC);
-    dm.run(QString::fromUtf8(kExchanges));
-    dm.run(QString::fromUtf8(kUsedUpPurchases));
-    dm.run(QString::fromUtf8(kUsedUpCopies));
-    dm.run(QString::fromUtf8(kPayments));
-    dm.run(QString::fromUtf8(kVisits));
-    dm.run(QString::fromUtf8(kEndedLeave), {{QStringLiteral("today"), now.date()}});
-    dm.run(QString::fromUtf8(kSales));
-    dm.run(QString::fromUtf8(kPaymentSplits));
-    dm.run(QString::fromUtf8(kStockMovements));
-    dm.run(QString::fromUtf8(kPastReminders), {{QStringLiteral("now"), now}});
-    dm.run(QString::fromUtf8(kLessonsUsed));
-    dm.run(QString::fromUtf8(kEndedRentals));
+    QStringList removed;
+    for (const auto& step : steps) {
+        const int n = step.params ? dm.run(QString::fromUtf8(step.sql), *step.params) : dm.run(QString::fromUtf8(step.sql));
+        if (n > 0) removed << QStringLiteral("%1 %2行").arg(QString::fromUtf8(step.table)).arg(n);
+    }
+    // The log itself is kept: the cleanup is one more row in it.
+    ops::logAction(dm, {QStringLiteral("数据清理"), {},
+                        removed.isEmpty() ? QStringLiteral("数据清理，没有要清理的记录")
+                                          : QStringLiteral("数据清理：") + removed.join(QStringLiteral("，")),
+                        {}, {}, {}, now});
     tx.commit();
 }
 

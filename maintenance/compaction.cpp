@@ -7,6 +7,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/filecheck.h"
 #include "maintenance/livefile.h"
+#include "ops/actionlog.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,9 @@ QStringList tableNames(db::Connection& c) {
 long long rowsOf(db::Connection& c, const QString& schema, const QString& table) {
     return db::scalar(c, QStringLiteral("select count(*) from [%1].[%2]").arg(schema, table)).toLongLong();
 }
+
+// "1234 KB": file sizes as the log shows them.
+QString sizeText(qint64 bytes) { return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024); }
 
 void removeWithSidecars(const QString& file) {
     for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -97,6 +101,7 @@ void compactDatabase(db::DataModule& dm, const QString& key, bool* reopened) {
 
     dm.closeAll();
     c.close();
+    const qint64 before = QFileInfo(live).size();
     if (reopened) *reopened = true;
     const auto reopenLive = [&] {
         recoverInterruptedSwap(live);
@@ -114,16 +119,29 @@ void compactDatabase(db::DataModule& dm, const QString& key, bool* reopened) {
         reopenLive();
         throw;
     }
+    bool opened = false;
     try {
         c.open(live, key);
+        opened = true;
+        // The compacted file records who compacted it; without the row the original
+        // file goes back, as when the new one does not open.
+        db::Transaction tx(c);
+        ops::logAction(dm, {QStringLiteral("数据压缩"), {},
+                            QStringLiteral("数据压缩，") +
+                                ops::changed(QStringLiteral("文件大小"), sizeText(before), sizeText(QFileInfo(live).size())),
+                            {}, {}, {}, {}});
+        tx.commit();
     } catch (const core::Error& e) {
+        c.close();
         try {
             swapBack(live, target);
         } catch (const core::Error&) {
         }
         removeWithSidecars(target);
         reopenLive();
-        throw core::Error(QStringLiteral("压缩后的数据库打不开，已换回原有数据库文件。\n%1").arg(e.message()));
+        throw core::Error((opened ? QStringLiteral("压缩后的数据库不能写入，已换回原有数据库文件。\n%1")
+                                  : QStringLiteral("压缩后的数据库打不开，已换回原有数据库文件。\n%1"))
+                              .arg(e.message()));
     }
     QFile::remove(asideFile(live));
 }

@@ -5,6 +5,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/filecheck.h"
 #include "maintenance/livefile.h"
+#include "ops/actionlog.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,9 +70,19 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
         reopenLive();
         throw core::Error(QStringLiteral("不能恢复，原有数据没有改动。\n%1").arg(e.message()));
     }
+    bool opened = false;
     try {
         c.open(live, key);
+        opened = true;
+        // The restored file records who restored it, from where: the row goes into the
+        // file that is live from now on. Without it the restore is undone like a file
+        // that does not open.
+        db::Transaction tx(c);
+        ops::logAction(dm, {QStringLiteral("数据恢复"), {},
+                            QStringLiteral("从备份文件 %1 恢复数据").arg(QDir::toNativeSeparators(file)), {}, {}, {}, now});
+        tx.commit();
     } catch (const core::Error& e) {
+        c.close();
         QString undo;
         try {
             swapBack(live, staged);
@@ -80,7 +91,9 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
         }
         QFile::remove(staged);
         reopenLive();
-        throw core::Error(QStringLiteral("恢复的数据库打不开，已换回原有数据。\n%1%2").arg(e.message(), undo));
+        throw core::Error((opened ? QStringLiteral("不能恢复，原有数据没有改动。\n%1%2")
+                                  : QStringLiteral("恢复的数据库打不开，已换回原有数据。\n%1%2"))
+                              .arg(e.message(), undo));
     }
 
     // The previous live file stays beside the restored one under a name that tells when.

@@ -5,6 +5,7 @@
 #include "db/datamodule.h"
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
+#include "ops/actionlog.h"
 
 namespace members {
 namespace {
@@ -37,6 +38,17 @@ std::optional<QDate> moveExpiry(db::DataModule& dm, const QString& card, int day
     const QDate moved = expiry.addDays(days);
     dm.run(kSetExpiry, {{QStringLiteral("dqrq"), moved}, {QStringLiteral("hykh"), card}});
     return moved;
+}
+
+// "到期日期 旧 → 新" after moveExpiry moved it by `days`; empty when the card has no expiry.
+QString expiryChange(const std::optional<QDate>& moved, int days) {
+    if (!moved) return {};
+    return QStringLiteral("；") +
+           ops::changed(QStringLiteral("到期日期"), core::dateText(moved->addDays(-days)), core::dateText(*moved));
+}
+
+QString periodText(const QDate& from, const QDate& to) {
+    return core::dateText(from) + QStringLiteral(" 至 ") + core::dateText(to);
 }
 
 LeaveRow requireLeave(db::DataModule& dm, long long id) {
@@ -122,7 +134,12 @@ LeaveSaved saveLeave(db::DataModule& dm, const LeaveRequest& r, const QString& o
                      {QStringLiteral("sy"), moves}});
     LeaveSaved saved;
     saved.id = dm.mainADOC.lastInsertRowId();
-    if (moves) saved.newExpiry = moveExpiry(dm, r.member.card, leaveDays(r.from, r.to));
+    const int days = leaveDays(r.from, r.to);
+    if (moves) saved.newExpiry = moveExpiry(dm, r.member.card, days);
+    ops::logAction(dm, {QStringLiteral("会员请假"), r.member.card,
+                        QStringLiteral("请假 %1（%2）").arg(periodText(r.from, r.to), leaveDaysText(r.from, r.to)) +
+                            expiryChange(saved.newExpiry, days),
+                        {}, {}, operatorName, {}});
     tx.commit();
     return saved;
 }
@@ -150,8 +167,14 @@ std::optional<QDate> endLeaveEarly(db::DataModule& dm, long long id, const QDate
     if (refusal.isEmpty()) refusal = earlyEndDateRefusal(leave, endDay);
     if (!refusal.isEmpty()) throw core::Error(refusal);
     dm.run(kSetEnd, {{QStringLiteral("jsrq"), endDay}, {QStringLiteral("bh"), id}});
+    const int days = -leaveDays(endDay, leave.to);
     std::optional<QDate> expiry;
-    if (leave.movedExpiry) expiry = moveExpiry(dm, leave.card, -leaveDays(endDay, leave.to));
+    if (leave.movedExpiry) expiry = moveExpiry(dm, leave.card, days);
+    ops::logAction(dm, {QStringLiteral("会员销假"), leave.card,
+                        QStringLiteral("销假，") +
+                            ops::changed(QStringLiteral("结束日期"), core::dateText(leave.to), core::dateText(endDay)) +
+                            expiryChange(expiry, days),
+                        {}, {}, {}, {}});
     tx.commit();
     return expiry;
 }
@@ -165,9 +188,13 @@ std::optional<QDate> deleteLeave(db::DataModule& dm, long long id, const QDate& 
     const LeaveRow leave = requireLeave(dm, id);
     const QString refusal = deleteRefusal(leave, today);
     if (!refusal.isEmpty()) throw core::Error(refusal);
+    const int days = -leaveDays(leave.from, leave.to);
     std::optional<QDate> expiry;
-    if (leave.movedExpiry) expiry = moveExpiry(dm, leave.card, -leaveDays(leave.from, leave.to));
+    if (leave.movedExpiry) expiry = moveExpiry(dm, leave.card, days);
     dm.run(kDelete, {{QStringLiteral("bh"), id}});
+    ops::logAction(dm, {QStringLiteral("删除请假"), leave.card,
+                        QStringLiteral("删除请假 ") + periodText(leave.from, leave.to) + expiryChange(expiry, days), {},
+                        {}, {}, {}});
     tx.commit();
     return expiry;
 }

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
+#include "ops/actionlog.h"
 
 namespace settings {
 namespace {
@@ -18,6 +19,10 @@ const QString kUpdateStaff = QStringLiteral(
     "update [员工设置] set [姓名]=:xm,[职务]=:zw,[联系电话]=:lxdh,[联系地址]=:lxdz,[状态]=:zt,[备注]=:bz "
     "where [编号]=:bh");
 const QString kDeleteStaff = QStringLiteral("delete from [员工设置] where [编号]=:bh");
+const QString kStaffRow = QStringLiteral(
+    "select [姓名],[职务],[联系电话],[联系地址],[状态],[备注] from [员工设置] where [编号]=:bh");
+const QString kPositionName = QStringLiteral("select [职务名称] from [职务] where [编号]=:bh");
+const QString kRenamePosition = QStringLiteral("update [职务] set [职务名称]=:zwmc where [编号]=:bh");
 const QString kAddPosition = QStringLiteral("insert into [职务] ([职务名称]) values('')");
 const QString kDeletePosition = QStringLiteral("delete from [职务] where [编号]=:bh");
 const QString kBlankPositions = QStringLiteral("delete from [职务] where trim(coalesce([职务名称],''))=''");
@@ -28,6 +33,20 @@ QStringList names(db::DataModule& dm, const QString& sql) {
     while (st.next()) out << st.value(0).toString();
     return out;
 }
+
+// The employee's columns as stored, in kStaffRow's order; empty when the row is gone.
+QStringList staffRow(db::DataModule& dm, long long id) {
+    db::Statement st(dm.mainADOC, kStaffRow);
+    st.bind(QStringLiteral("bh"), id);
+    QStringList out;
+    if (st.next())
+        for (int i = 0; i < 6; ++i) out << st.value(i).toString();
+    return out;
+}
+
+const QString kFunction = QStringLiteral("员工设置");
+
+void logStaff(db::DataModule& dm, const QString& summary) { ops::logAction(dm, {kFunction, {}, summary, {}, {}, {}, {}}); }
 
 } // namespace
 
@@ -81,9 +100,19 @@ long long saveStaff(db::DataModule& dm, const StaffMember& s) {
     if (id == 0) {
         dm.run(kInsertStaff, p);
         id = dm.mainADOC.lastInsertRowId();
+        logStaff(dm, QStringLiteral("增加员工 %1，职务 %2，状态 %3")
+                         .arg(s.name.trimmed(), s.position.trimmed(), s.status.trimmed()));
     } else {
+        static const char* const kNames[6] = {"姓名", "职务", "联系电话", "联系地址", "状态", "备注"};
+        const QStringList before = staffRow(dm, id);
         p.insert(QStringLiteral("bh"), id);
         if (dm.run(kUpdateStaff, p) == 0) throw core::Error(QStringLiteral("该员工已被删除！"));
+        const QStringList after = staffRow(dm, id);
+        QStringList changes;
+        for (int i = 0; i < 6; ++i)
+            if (before.value(i) != after.value(i)) changes << ops::changed(QString::fromUtf8(kNames[i]), before.value(i), after.value(i));
+        logStaff(dm, QStringLiteral("修改员工 ") + before.value(0) +
+                         (changes.isEmpty() ? QStringLiteral("，无变化") : QStringLiteral("：") + changes.join(QStringLiteral("；"))));
     }
     tx.commit();
     return id;
@@ -91,7 +120,10 @@ long long saveStaff(db::DataModule& dm, const StaffMember& s) {
 
 void deleteStaff(db::DataModule& dm, long long id) {
     db::Transaction tx(dm.mainADOC);
-    dm.run(kDeleteStaff, {{QStringLiteral("bh"), id}});
+    const QStringList row = staffRow(dm, id);
+    // An employee already gone leaves nothing to record.
+    if (dm.run(kDeleteStaff, {{QStringLiteral("bh"), id}}) > 0)
+        logStaff(dm, QStringLiteral("删除员工 %1（%2）").arg(row.value(0), row.value(1)));
     tx.commit();
 }
 
@@ -105,8 +137,23 @@ long long addPosition(db::DataModule& dm) {
 
 void deletePosition(db::DataModule& dm, long long id) {
     db::Transaction tx(dm.mainADOC);
-    dm.run(kDeletePosition, {{QStringLiteral("bh"), id}});
+    const QString name = db::scalar(dm.mainADOC, kPositionName, {{QStringLiteral("bh"), id}}).toString().trimmed();
+    if (dm.run(kDeletePosition, {{QStringLiteral("bh"), id}}) > 0)
+        logStaff(dm, QStringLiteral("删除职务 ") + (name.isEmpty() ? QStringLiteral("（空）") : name));
     tx.commit();
+}
+
+bool renamePosition(db::DataModule& dm, long long id, const QString& name) {
+    const QString n = name.trimmed();
+    db::Transaction tx(dm.mainADOC);
+    const QString old = db::scalar(dm.mainADOC, kPositionName, {{QStringLiteral("bh"), id}}).toString();
+    if (old == n) return false;
+    if (dm.run(kRenamePosition, {{QStringLiteral("zwmc"), n}, {QStringLiteral("bh"), id}}) == 0)
+        throw core::Error(QStringLiteral("该职务已被删除！"));
+    // A row added blank gets its first name: that is when the position is added.
+    logStaff(dm, old.trimmed().isEmpty() ? QStringLiteral("增加职务 ") + n : ops::changed(QStringLiteral("职务"), old, n));
+    tx.commit();
+    return true;
 }
 
 int dropBlankPositions(db::DataModule& dm) {

@@ -48,8 +48,12 @@ long long saveStaff(db::DataModule& dm, const StaffMember& s);
 // Deletes the employee; members and lessons that carry the name keep it.
 void deleteStaff(db::DataModule& dm, long long id);
 
-// A new, blank position row to be typed in the grid; returns its 编号.
+// A new, blank position row to be typed in the grid; returns its 编号. The row is no
+// position until it has a name: naming it (renamePosition) is what the log records.
 long long addPosition(db::DataModule& dm);
+// The name typed for a position (trimmed); false when it did not change. One
+// transaction. Throws core::Error when the row no longer exists.
+bool renamePosition(db::DataModule& dm, long long id, const QString& name);
 void deletePosition(db::DataModule& dm, long long id);
 // Removes position rows left blank (an added row nobody typed in); returns how many.
 int dropBlankPositions(db::DataModule& dm);

@@ -17,6 +17,16 @@ TzwlrForm::TzwlrForm(db::DataModule& dm) : m_dm(dm) {
     DBGrid1 = ui::make<ui::DBGrid>(this, "DBGrid1");
     DBGrid1->setDataset(&m_dm.ADODS_zw);
     DBGrid1->datasetModel()->setEditable(QStringLiteral("职务名称"));
+    // A typed name is saved by the rule, which logs it; the list is reread either way.
+    DBGrid1->datasetModel()->setWriter([this](int row, const QString&, const QVariant& value) {
+        const long long id = m_dm.ADODS_zw.valueAt(row, QStringLiteral("编号")).toLongLong();
+        ui::runHandler(
+            [&] {
+                settings::renamePosition(m_dm, id, value.toString());
+                reopenAt(id);
+            },
+            [&] { reopenAt(id); });
+    });
     // Typing or F2 edits the name in place; a double click chooses the position.
     DBGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                              QAbstractItemView::SelectedClicked);

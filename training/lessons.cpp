@@ -5,6 +5,7 @@
 #include "db/datamodule.h"
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
+#include "ops/actionlog.h"
 
 #include <cmath>
 
@@ -29,6 +30,7 @@ const QString kInsertUse = QStringLiteral(
     "values(:xfrq,:hykh,:hyxm,:xfsl,:jl,:bz,:czy)");
 const QString kLowerCopy = QStringLiteral("update [购买私教副本] set [数量]=:sl where [编号]=:bh");
 const QString kSetCoach = QStringLiteral("update [会员信息] set [健身教练]=:jlxm where [会员卡号]=:hykh");
+const QString kCoach = QStringLiteral("select [健身教练] from [会员信息] where [会员卡号]=:hykh");
 
 } // namespace
 
@@ -90,6 +92,9 @@ long long savePurchase(db::DataModule& dm, const Purchase& p, const QString& ope
     // The row just inserted, whatever else was inserted before: its own rowid.
     const long long id = dm.mainADOC.lastInsertRowId();
     dm.run(kInsertCopy, {{QStringLiteral("bh"), id}});
+    const QString what = p.gift ? QStringLiteral("赠送私教 %1，教练 %2，%3节").arg(p.member.name, p.coach).arg(p.quantity)
+                                : QStringLiteral("购买私教 %1，教练 %2，%3节 × %4").arg(p.member.name, p.coach).arg(p.quantity).arg(price.text());
+    ops::logAction(dm, {QStringLiteral("购买私教"), p.member.card, what, total, {}, operatorName, {}});
     tx.commit();
     return id;
 }
@@ -135,14 +140,22 @@ QString saveConsumption(db::DataModule& dm, const Consumption& c, const QString&
                         {QStringLiteral("bz"), c.remark.trimmed()},
                         {QStringLiteral("czy"), operatorName}});
     dm.run(kLowerCopy, {{QStringLiteral("sl"), p.left - c.quantity}, {QStringLiteral("bh"), p.id}});
+    ops::logAction(dm, {QStringLiteral("私教消费"), c.member.card,
+                        QStringLiteral("私教消费 %1节，教练 %2；").arg(c.quantity).arg(p.coach) +
+                            ops::changed(QStringLiteral("剩余数量"), QString::number(p.left),
+                                         QString::number(p.left - c.quantity)),
+                        {}, {}, operatorName, {}});
     tx.commit();
     return p.coach;
 }
 
 void setMemberCoach(db::DataModule& dm, const QString& card, const QString& coach) {
     db::Transaction tx(dm.mainADOC);
+    const QString before = db::scalar(dm.mainADOC, kCoach, {{QStringLiteral("hykh"), card}}).toString();
     if (dm.run(kSetCoach, {{QStringLiteral("jlxm"), coach}, {QStringLiteral("hykh"), card}}) == 0)
         throw core::Error(QStringLiteral("会员卡号不存在！"));
+    ops::logAction(dm, {QStringLiteral("选择教练"), card, ops::changed(QStringLiteral("健身教练"), before, coach), {}, {},
+                        {}, {}});
     tx.commit();
 }
 

@@ -2,14 +2,20 @@
 
 #include "core/datetext.h"
 #include "db/datamodule.h"
+#include "db/statement.h"
+#include "ops/actionlog.h"
 #include "settings/staff.h"
 #include "training/summary.h"
+
+#include <cmath>
 
 namespace training {
 namespace {
 
 const QString kDeleteCopy = QStringLiteral("delete from [购买私教副本] where [编号]=:bh");
 const QString kDeletePurchase = QStringLiteral("delete from [购买私教] where [编号]=:bh");
+const QString kPurchase = QStringLiteral(
+    "select [会员卡号],[会员姓名],[教练姓名],[购买日期],[数量],[总金额],[状态] from [购买私教] where [编号]=:bh");
 
 db::Filter cardAndCoach(const QString& cardColumn, const QString& card, const QString& coachColumn,
                         const QString& coach) {
@@ -49,9 +55,25 @@ db::Filter consumptionFilter(const QDate& from, const QDate& to, const QString& 
 
 void deletePurchase(db::DataModule& dm, long long id) {
     db::Transaction tx(dm.mainADOC);
+    ops::LogEntry entry{QStringLiteral("私教管理"), {}, {}, {}, {}, {}, {}};
+    {
+        db::Statement st(dm.mainADOC, kPurchase);
+        st.bind(QStringLiteral("bh"), id);
+        if (st.next()) {
+            entry.card = st.value(0).toString();
+            const core::Money total = core::Money::fromYuan(st.value(5).toDouble());
+            entry.amount = -total;
+            entry.summary = QStringLiteral("删除私教%1 %2，教练 %3，%4 %5节，总金额 %6")
+                                .arg(st.value(6).toString(), st.value(1).toString(), st.value(2).toString(),
+                                     core::dateText(core::parseDate(st.value(3).toString())), QString::number(std::llround(st.value(4).toDouble())),
+                                     total.text());
+        }
+    }
     dm.run(kDeleteCopy, {{QStringLiteral("bh"), id}});
     dm.run(kDeletePurchase, {{QStringLiteral("bh"), id}});
     rebuildSummary(dm);
+    // A purchase already gone leaves nothing to record.
+    if (!entry.summary.isEmpty()) ops::logAction(dm, entry);
     tx.commit();
 }
 

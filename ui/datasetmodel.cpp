@@ -164,6 +164,10 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // Typed text is trimmed before it is stored, like every value read from a box.
     const QVariant v = value.typeId() == QMetaType::QString ? QVariant(value.toString().trimmed()) : value;
     try {
+        if (m_writer) {
+            m_writer(index.row(), column, v);
+            return true;
+        }
         m_ds->setRecNo(index.row());
         m_ds->setValue(column, v); // emits rowChanged, which repaints the row
     } catch (const core::Error& e) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 namespace ui {
 
@@ -41,6 +42,10 @@ public:
     // Columns whose cells may be edited in place; the value is written through the
     // dataset (at once, or held in batch mode). Yes/no columns are never editable.
     void setEditable(const QString& column, bool on = true);
+    // An edited cell handed to a rule instead of written through the dataset: the rule
+    // writes it in its own transaction (with its log row) and reopens the dataset.
+    using Writer = std::function<void(int row, const QString& column, const QVariant& value)>;
+    void setWriter(Writer w) { m_writer = std::move(w); }
 
     QString columnName(int column) const { return m_columns.value(column); }
     int columnOf(const QString& name) const { return static_cast<int>(m_columns.indexOf(name)); }
@@ -64,6 +69,7 @@ private:
     QHash<QString, Format> m_formats;
     QHash<QString, QString> m_titles;
     QSet<QString> m_editable;
+    Writer m_writer;
 };
 
 // The display text of one stored value in a format (null shows empty).

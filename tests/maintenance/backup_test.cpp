@@ -1,6 +1,7 @@
 // 数据备份 and 数据恢复 as rules: the copies they write, the files they refuse, and the live
 // file that a refused restore leaves exactly as it was.
 #include "core/errors.h"
+#include "db/faults.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "maintenance/backup.h"
@@ -141,6 +142,40 @@ TEST_F(RestoreTest, ARealBackupComesBackAndThePreviousFileIsKeptBesideIt) {
     // The next action writes into the restored file.
     addVisit(QStringLiteral("C3"));
     EXPECT_EQ(count(QStringLiteral("会员登记")), 2);
+}
+
+// The restored file records who restored it; the file it replaced does not. When that
+// row cannot be written the restore is undone: the previous file is live again, unchanged.
+TEST_F(RestoreTest, TheRestoredFileLogsWhoRestoredItOrTheRestoreIsUndone) {
+    const QString copy = backup();
+    addVisit(QStringLiteral("B2"));
+    conn().checkpoint();
+    const QByteArray live = files::read(folder.databaseFile());
+
+    db::FaultPlan plan;
+    plan.failCommit();
+    conn().setFaultPlan(&plan);
+    bool reopened = false;
+    EXPECT_THROW(maintenance::restoreDatabase(dm(), copy, files::kKey, testsupport::defaultNow(), &reopened), core::Error);
+    conn().setFaultPlan(nullptr);
+    EXPECT_TRUE(plan.fired());
+    EXPECT_TRUE(reopened);
+    ASSERT_TRUE(conn().isOpen());
+    EXPECT_EQ(rows(QStringLiteral("select [会员卡号] from [会员登记] order by [编号]")),
+              (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
+    EXPECT_EQ(count(QStringLiteral("操作日志")), 0);
+    conn().checkpoint();
+    EXPECT_EQ(files::read(folder.databaseFile()), live);
+    EXPECT_EQ(files::listing(data()), (QStringList{QStringLiteral("qmx.cld"), QStringLiteral("qmx.cld-shm"),
+                                                   QStringLiteral("qmx.cld-wal")}));
+
+    const auto r = maintenance::restoreDatabase(dm(), copy, files::kKey, QDateTime(QDate(2024, 5, 10), QTime(9, 8, 7)));
+    EXPECT_EQ(rows(QStringLiteral("select [时间],[操作员],[功能],[会员卡号],[摘要],[金额] from [操作日志]")),
+              QStringList{QStringLiteral("2024-05-10 09:08:07|超级用户|数据恢复||从备份文件 %1 恢复数据|0")
+                              .arg(QDir::toNativeSeparators(copy))});
+    db::Connection kept;
+    kept.open(r.keptFile, files::kKey);
+    EXPECT_EQ(db::scalar(kept, QStringLiteral("select count(*) from [操作日志]")).toInt(), 0);
 }
 
 TEST_F(RestoreTest, EveryFileThatIsNotASoundBackupIsRefusedAndTheLiveFileStaysByteForByte) {

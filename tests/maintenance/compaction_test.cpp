@@ -1,5 +1,6 @@
 // 数据压缩: a new file written, proven and renamed in; on any failure the original stays.
 #include "core/errors.h"
+#include "db/faults.h"
 #include "db/schema.h"
 #include "maintenance/compaction.h"
 #include "maintenance/livefile.h"
@@ -48,6 +49,36 @@ TEST_F(CompactionTest, AStaleNewFileIsReplacedAndNoneIsLeftTheDataAndRowNumbersK
     EXPECT_EQ(one(QStringLiteral("select max([编号]) from [会员登记]")).toLongLong(), 3001);
     // Reopened as at start-up: the scratch tables of the panel are the connection's own again.
     EXPECT_EQ(one(QStringLiteral("select count(*) from sqlite_temp_master where name='会员提醒'")).toInt(), 1);
+}
+
+// The compacted file records who compacted it and how much smaller it is; without that
+// row the original file goes back in place, unchanged.
+TEST_F(CompactionTest, TheCompactedFileLogsWhoCompactedItOrTheOriginalGoesBack) {
+    conn().checkpoint();
+    const QByteArray live = files::read(folder.databaseFile());
+    db::FaultPlan plan;
+    plan.failCommit();
+    conn().setFaultPlan(&plan);
+    bool reopened = false;
+    EXPECT_THROW(maintenance::compactDatabase(dm(), files::kKey, &reopened), core::Error);
+    conn().setFaultPlan(nullptr);
+    EXPECT_TRUE(plan.fired());
+    EXPECT_TRUE(reopened);
+    ASSERT_TRUE(conn().isOpen());
+    EXPECT_EQ(count(QStringLiteral("操作日志")), 0);
+    conn().checkpoint();
+    EXPECT_EQ(files::read(folder.databaseFile()), live);
+    EXPECT_FALSE(QFileInfo::exists(stale()));
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/qmx0.cld")));
+
+    const qint64 before = QFileInfo(folder.databaseFile()).size();
+    maintenance::compactDatabase(dm(), files::kKey);
+    const qint64 after = QFileInfo(folder.databaseFile()).size();
+    EXPECT_EQ(rows(QStringLiteral("select [时间],[操作员],[功能],[会员卡号],[摘要],[金额] from [操作日志]")),
+              QStringList{QStringLiteral("2024-05-10 10:00:00|超级用户|数据压缩||数据压缩，文件大小 %1 KB → %2 KB|0")
+                              .arg((before + 1023) / 1024)
+                              .arg((after + 1023) / 1024)});
+    EXPECT_LT(after, before);
 }
 
 // Failures at each step: the new file cannot be made, the live file cannot be moved

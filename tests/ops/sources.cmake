@@ -3,6 +3,7 @@
 # WINDOWS: test_ops_windows, links the GUI library (fixtures DataTest, ProgramTest).
 set(RULES
   actionlog_test.cpp
+  backofficelog_test.cpp
 )
 set(WINDOWS
   actionlog_window_test.cpp

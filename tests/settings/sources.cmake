@@ -7,5 +7,6 @@ set(RULES
 )
 set(WINDOWS
   cardtypes_test.cpp
+  positions_window_test.cpp
   windows_test.cpp
 )
