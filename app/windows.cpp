@@ -79,6 +79,9 @@
 #include "reminders/tmrtxform.h"
 #include "reminders/tsjtxform.h"
 #include "reminders/tzjtxform.h"
+#include "sales/checkout.h"
+#include "reports/layouts.h"
+#include "reports/tvornpreview.h"
 #include "settings/thydjszform.h"
 #include "settings/tklxszform.h"
 #include "settings/tqtszform.h"
@@ -297,6 +300,31 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     panel->setButtonAction(QStringLiteral("BitBtn8"), [panel, &dm] {
         const auto& m = panel->member();
         members::printPaymentHistory(dm, m ? m->card : QString(), m ? m->name : QString());
+    });
+    // 补打小票: a payment's or a sale's receipt printed again from what was kept with it.
+    panel->setButtonAction(QStringLiteral("N45"), [panel, &dm] {
+        const db::Dataset& rows = dm.ADOQ_hyczjl;
+        if (!panel->member() || !rows.isOpen() || rows.isEmpty() || rows.eof()) return;
+        const std::optional<reports::Labels> receipt =
+            members::reprintPaymentReceipt(dm, panel->member()->card, core::parseDateTime(rows.text(QStringLiteral("充值日期"))),
+                                           core::session().operatorName, core::now());
+        if (!receipt) {
+            ui::warning(QStringLiteral("这笔交费没有可以补打的小票！"));
+            return;
+        }
+        reports::preview(reports::layouts::ThyczdjreportForm(), nullptr, *receipt);
+    });
+    panel->setButtonAction(QStringLiteral("N46"), [panel, &dm] {
+        const db::Dataset& rows = dm.ADOQ_hyxf;
+        if (!panel->member() || !rows.isOpen() || rows.isEmpty() || rows.eof()) return;
+        const std::optional<sales::Receipt> receipt =
+            sales::reprintReceipt(dm, panel->member()->card, core::parseDateTime(rows.text(QStringLiteral("消费日期"))),
+                                  core::session().operatorName, core::now());
+        if (!receipt) {
+            ui::warning(QStringLiteral("这笔消费没有可以补打的小票！"));
+            return;
+        }
+        reports::preview(reports::layouts::TjzdreportForm(receipt->lineCount), receipt->rows.get(), receipt->labels);
     });
     // The member list: its entry, payment, query, card change and cancellation windows.
     // A change of a member's card, status or existence sends the front desk back to the

@@ -64,6 +64,8 @@ const LaterButton kLaterButtons[] = {
     {"SpeedButton2", "", ""},
     {"N40", "", ""},
     {"N41", "", ""},
+    {"N45", "", ""}, // 补打小票 of a payment
+    {"N46", "", ""}, // 补打小票 of a sale or return
 };
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
@@ -139,13 +141,8 @@ MemberPanel::MemberPanel(db::DataModule& dm, QWidget* parent) : QWidget(parent),
 
     for (const LaterButton& b : kLaterButtons) {
         const QString name = QString::fromLatin1(b.name);
-        QObject* o = nullptr;
-        if (name == QStringLiteral("N40"))
-            o = N40;
-        else if (name == QStringLiteral("N41"))
-            o = N41;
-        else
-            o = findChild<QAbstractButton*>(name);
+        QObject* o = findChild<QAbstractButton*>(name);
+        if (!o) o = findChild<QAction*>(name);
         if (!o) continue;
         m_laterButtons.insert(name, o);
         if (auto* a = qobject_cast<QAction*>(o)) {
@@ -306,6 +303,21 @@ void MemberPanel::buildTabs() {
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    // 补打小票 on a row of the payments and of the goods-consumption tab.
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    N45 = PopupMenu3->addAction(QStringLiteral("补打小票"));
+    N45->setObjectName(QStringLiteral("N45"));
+    DBGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid3, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu3->popup(DBGrid3->viewport()->mapToGlobal(p)); });
+    PopupMenu4 = new QMenu(this);
+    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    N46 = PopupMenu4->addAction(QStringLiteral("补打小票"));
+    N46->setObjectName(QStringLiteral("N46"));
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu4->popup(DBGrid2->viewport()->mapToGlobal(p)); });
     // A double click on the leave grid is 会员销假.
     connect(DBGrid8, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_actions.contains(QStringLiteral("BitBtn18"))) runAction(QStringLiteral("BitBtn18"));

@@ -121,6 +121,10 @@ public:
     ui::DBGrid* DBGrid7; // training consumption
     ui::DBGrid* DBGrid8; // leave
     QMenu* PopupMenu1;   // on the visits grid
+    QMenu* PopupMenu3;   // on the payments grid: 补打小票
+    QAction* N45;
+    QMenu* PopupMenu4;   // on the goods-consumption grid: 补打小票
+    QAction* N46;
     QAction* N42;
     QPushButton* BitBtn5;  // 健身登记
     QPushButton* BitBtn6;  // 增加消费

@@ -161,6 +161,20 @@ core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& o
     return balance;
 }
 
+std::optional<reports::Labels> reprintPaymentReceipt(db::DataModule& dm, const QString& card, const QDateTime& when,
+                                                     const QString& operatorName, const QDateTime& now) {
+    const QString kept =
+        ops::storedReceipt(dm, {QStringLiteral("增加交费"), QStringLiteral("储值卡充值")}, card, when);
+    if (kept.isEmpty()) return std::nullopt;
+    reports::Labels labels = receiptFromLog(kept);
+    labels.insert(QStringLiteral("QRLabel1"), labels.value(QStringLiteral("QRLabel1")) + ops::kReprintMark);
+    db::Transaction tx(dm.mainADOC);
+    ops::logAction(dm, {QStringLiteral("补打小票"), card, QStringLiteral("补打交费单据 ") + core::dateTimeText(when), {},
+                        {}, operatorName, now});
+    tx.commit();
+    return labels;
+}
+
 QString receiptLogText(const reports::Labels& labels) {
     QStringList names = labels.keys();
     std::sort(names.begin(), names.end());

@@ -120,6 +120,13 @@ inline core::Money balanceAfter(const Recharge& r) { return r.amount + r.bonus +
 core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& operatorName, const QDateTime& now,
                          reports::Labels* receipt = nullptr);
 
+// A payment's receipt printed again: the lines kept when it was saved (the 充值日期 of the
+// journal row is the moment of the save), the club's name marked "（补打）". One log row
+// says who printed it again. nullopt, nothing written, when no receipt was kept (a card
+// sold with the member prints none).
+std::optional<reports::Labels> reprintPaymentReceipt(db::DataModule& dm, const QString& card, const QDateTime& when,
+                                                     const QString& operatorName, const QDateTime& now);
+
 // The receipt's lines as the log keeps them, and back.
 QString receiptLogText(const reports::Labels& labels);
 reports::Labels receiptFromLog(const QString& text);

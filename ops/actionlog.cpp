@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/session.h"
 #include "db/datamodule.h"
+#include "db/statement.h"
 
 namespace ops {
 namespace {
@@ -11,7 +12,20 @@ const QString kInsert = QStringLiteral(
     "insert into [操作日志] ([时间],[操作员],[功能],[会员卡号],[摘要],[金额],[小票]) "
     "values(:sj,:czy,:gn,:hykh,:zy,:je,:xp)");
 
+const QString kStoredReceipt = QStringLiteral(
+    "select [小票] from [操作日志] where [会员卡号]=:hykh and [时间]=:sj and ([功能]=:gn1 or [功能]=:gn2) "
+    "and [小票] is not null order by [编号] desc");
+
 } // namespace
+
+QString storedReceipt(db::DataModule& dm, const QStringList& functions, const QString& card, const QDateTime& when) {
+    return db::scalar(dm.mainADOC, kStoredReceipt,
+                      {{QStringLiteral("hykh"), card},
+                       {QStringLiteral("sj"), when},
+                       {QStringLiteral("gn1"), functions.value(0)},
+                       {QStringLiteral("gn2"), functions.value(1, functions.value(0))}})
+        .toString();
+}
 
 void logAction(db::DataModule& dm, const LogEntry& e) {
     dm.run(kInsert, {{QStringLiteral("sj"), e.when.isValid() ? e.when : core::now()},

@@ -30,6 +30,13 @@ void logAction(db::DataModule& dm, const LogEntry& e);
 // "旧 → 新" for a changed value, as the summaries show modifications.
 QString changed(const QString& what, const QString& before, const QString& after);
 
+// The receipt kept with the newest row of one of `functions` for the card at `when`;
+// empty when none was kept.
+QString storedReceipt(db::DataModule& dm, const QStringList& functions, const QString& card, const QDateTime& when);
+
+// A receipt printed again carries this after the club's name.
+inline const QString kReprintMark = QStringLiteral("（补打）");
+
 // A receipt's lines kept in the log (one per line) and read back.
 QString receiptText(const QStringList& lines);
 QStringList receiptLines(const QString& text);

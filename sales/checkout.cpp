@@ -304,13 +304,44 @@ CheckoutDone checkout(db::DataModule& dm, Direction d, const QString& card, cons
     const Receipt r = receiptFor(dm, done, operatorName, now);
     QStringList receiptLines;
     for (const BasketLine& l : done.lines)
-        receiptLines << l.name + QLatin1Char(' ') + quantityText(l.quantity) + QLatin1Char(' ') + l.amount.text();
+        receiptLines << QStringList{l.name, QString::number(l.quantity, 'g', 15), l.amount.text()}.join(QLatin1Char('\t'));
     ops::logAction(dm, {sale ? QStringLiteral("增加消费") : QStringLiteral("会员退货"), card,
                         summary.join(QStringLiteral("；")), signedTotal,
                         members::receiptLogText(r.labels) + QLatin1Char('\n') + ops::receiptText(receiptLines),
                         operatorName, now});
     tx.commit();
     return done;
+}
+
+std::optional<Receipt> reprintReceipt(db::DataModule& dm, const QString& card, const QDateTime& when,
+                                      const QString& operatorName, const QDateTime& now) {
+    const QString kept = ops::storedReceipt(dm, {QStringLiteral("增加消费"), QStringLiteral("会员退货")}, card, when);
+    if (kept.isEmpty()) return std::nullopt;
+    // The kept text: the labels ("QRLabelN=…"), then one line per item (name, quantity,
+    // amount, tab-separated).
+    QStringList labelLines;
+    auto rows = std::make_shared<reports::TableRows>(
+        QStringList{QStringLiteral("商品名称"), QStringLiteral("数量"), QStringLiteral("总金额")});
+    Receipt r;
+    for (const QString& line : ops::receiptLines(kept)) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.size() == 3) {
+            core::Money amount;
+            core::Money::parse(cells[2], &amount);
+            rows->add({cells[0], cells[1].toDouble(), amount.yuan()});
+            ++r.lineCount;
+        } else {
+            labelLines << line;
+        }
+    }
+    r.labels = members::receiptFromLog(ops::receiptText(labelLines));
+    r.labels.insert(QStringLiteral("QRLabel1"), r.labels.value(QStringLiteral("QRLabel1")) + ops::kReprintMark);
+    r.rows = rows;
+    db::Transaction tx(dm.mainADOC);
+    ops::logAction(dm, {QStringLiteral("补打小票"), card, QStringLiteral("补打结帐单 ") + core::dateTimeText(when), {},
+                        {}, operatorName, now});
+    tx.commit();
+    return r;
 }
 
 Receipt receiptFor(db::DataModule& dm, const CheckoutDone& done, const QString& operatorName, const QDateTime& now) {

@@ -119,4 +119,11 @@ struct Receipt {
 };
 Receipt receiptFor(db::DataModule& dm, const CheckoutDone& done, const QString& operatorName, const QDateTime& now);
 
+// A sale's or return's receipt printed again from what was kept when it was checked out
+// (the 消费日期 of its lines is the moment of the checkout), the club's name marked
+// "（补打）". One log row says who printed it again. nullopt, nothing written, when no
+// receipt was kept.
+std::optional<Receipt> reprintReceipt(db::DataModule& dm, const QString& card, const QDateTime& when,
+                                      const QString& operatorName, const QDateTime& now);
+
 } // namespace sales

@@ -260,3 +260,41 @@ TEST_F(PaymentWindow, TheMemberListOpensOnItsCurrentRowAtTheRecordedPrice) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("ThyjfForm")});
 }
+
+// 补打小票 on the payments tab prints the receipt again, line for line, the club's name
+// marked; a payment that printed no receipt (the card sold with the member) has none.
+TEST_F(PaymentWindow, APaymentsReceiptPrintsAgainMarked) {
+    TtolvaDMForm program;
+    const std::unique_ptr<Windows> windows = app::start(program, nullptr);
+    ASSERT_NE(windows, nullptr);
+    frontdesk::MemberPanel& desk = *windows->mainForm->panel();
+    ThyjfForm& form = *windows->hyjfForm;
+    ASSERT_TRUE(desk.loadMember(QStringLiteral("A1")));
+    modals.on(QStringLiteral("ThyjfForm"), [&](QDialog&) {
+        form.PageControl1->setCurrentWidget(form.TabSheet2);
+        form.CurrencyEdit2->setText(QStringLiteral("100"));
+        expectReceipt();
+        form.BitBtn1Click();
+        return form.result();
+    });
+    desk.BitBtn7->click();
+    const QStringList original = receipt;
+    ASSERT_FALSE(original.isEmpty());
+
+    setNow(testsupport::defaultNow().addSecs(3600)); // printed again an hour later
+    expectReceipt();
+    desk.N45->trigger();
+    ASSERT_EQ(receipt.size(), original.size());
+    EXPECT_EQ(receipt[0], original[0] + QStringLiteral("（补打）"));
+    EXPECT_EQ(receipt.mid(1), original.mid(1));
+    EXPECT_EQ(rows(QStringLiteral("select [功能],[会员卡号] from [操作日志] order by [编号] desc limit 1")),
+              QStringList{QStringLiteral("补打小票|A1")});
+
+    // A journal row without a kept receipt.
+    addPayment(QStringLiteral("2024-05-10 12:00:00"), QStringLiteral("A1"), QStringLiteral("王五"), 100, 0,
+               QStringLiteral("续费等级：月卡"));
+    desk.reload();
+    dm().ADOQ_hyczjl.first(); // the newest row
+    desk.N45->trigger();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("这笔交费没有可以补打的小票！"));
+}
