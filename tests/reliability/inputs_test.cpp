@@ -30,9 +30,12 @@
 #include "goods/tkcxxqkform.h"
 #include "goods/tspxxlrform.h"
 #include "goods/tthsplrform.h"
+#include "goods/txfcxform.h"
 #include "lockers/catalogue.h"
 #include "lockers/rental.h"
 #include "lockers/tygglform.h"
+#include "lockers/tczygform.h"
+#include "lockers/tygszform.h"
 #include "lockers/tygxfform.h"
 #include "lockers/txzygform.h"
 #include "lockers/tzjygform.h"
@@ -44,6 +47,7 @@
 #include "members/thyqjlrform.h"
 #include "members/thyxjform.h"
 #include "members/thyxxlrform.h"
+#include "members/txzjsrform.h"
 #include "ops/tloginform.h"
 #include "settings/tklxszform.h"
 #include "tests/frontdesk/club.h"
@@ -303,6 +307,14 @@ void purchaseQuery(InputDesk& d, const Fill& fill) {
 }
 
 template <int which>
+void salesQuery(InputDesk& d, const Fill& fill) {
+    TxfcxForm& f = *d.w().xfcxForm;
+    f.prepare();
+    fill(which == 1 ? f.DateEdit1 : f.DateEdit2);
+    f.BitBtn1Click();
+}
+
+template <int which>
 void movementQuery(InputDesk& d, const Fill& fill) {
     TkcxxqkForm& f = *d.w().kcxxqkForm;
     f.prepare(QStringLiteral("A01"), QStringLiteral("可乐"), QStringLiteral("瓶"), 5);
@@ -321,6 +333,40 @@ void lockerBatch(InputDesk& d, const Fill& fill) {
     f.CurrencyEdit1->setMoney(core::Money::fromCents(5000));
     QLineEdit* boxes[] = {f.Edit1, f.Edit2, f.CurrencyEdit1};
     fill(boxes[which - 1]);
+    f.BitBtn1Click();
+}
+
+// 修改衣柜: the deposit of A1.
+void lockerEdit(InputDesk& d, const Fill& fill) {
+    TygszForm& list = *d.w().ygszForm;
+    list.prepare();
+    d.data().ADODS_ygsz.setRecNo(0);
+    d.modalScript().on(QStringLiteral("TzjygForm"), [&d, &fill](QDialog&) {
+        TzjygForm& f = *d.w().zjygForm;
+        fill(f.CurrencyEdit1);
+        f.BitBtn1Click();
+        return f.result();
+    });
+    list.SpeedButton2Click();
+}
+
+// 衣柜出租 in the management view: A1 for the member chosen in the picker.
+template <int which>
+void lockerDeskRent(InputDesk& d, const Fill& fill) {
+    const std::optional<lockers::Locker> a1 = lockers::lockerByCode(d.data(), QStringLiteral("A1"));
+    ASSERT_TRUE(a1);
+    TczygForm& f = *d.w().czygForm;
+    f.prepare(*a1);
+    d.modalScript().on(QStringLiteral("TxzjsrForm"), [&d](QDialog&) {
+        TxzjsrForm& picker = *d.w().xzjsrForm;
+        picker.Edit1->setText(kCard);
+        picker.BitBtn1Click();
+        return picker.result();
+    });
+    f.SpeedButton1Click();
+    QLineEdit* boxes[] = {f.DateEdit1, f.DateEdit2, f.CurrencyEdit1};
+    fill(boxes[which - 1]);
+    if (which == 3) f.CurrencyEdit1Change();
     f.BitBtn1Click();
 }
 
@@ -430,6 +476,8 @@ const InputBox kBoxes[] = {
     {"ReturnLine_Quantity", Kind::Decimal, goodsItem, goodsLine<2, false>, "select [数量] from [选择商品]", kRefused},
     {"PurchaseQuery_From", Kind::Date, goodsItem, purchaseQuery<1>, nullptr, kRefused},
     {"PurchaseQuery_To", Kind::Date, goodsItem, purchaseQuery<2>, nullptr, kRefused},
+    {"SalesQuery_From", Kind::Date, goodsItem, salesQuery<1>, nullptr, kRefused},
+    {"SalesQuery_To", Kind::Date, goodsItem, salesQuery<2>, nullptr, kRefused},
     {"MovementQuery_From", Kind::Date, goodsItem, movementQuery<1>, nullptr, kRefused},
     {"MovementQuery_To", Kind::Date, goodsItem, movementQuery<2>, nullptr, kRefused},
     // Lockers.
@@ -439,6 +487,11 @@ const InputBox kBoxes[] = {
      "select max(cast(substr([衣柜编号],2) as integer)) from [衣柜设置] where substr([衣柜编号],1,1)='B'", kRefused},
     {"LockerBatch_Deposit", Kind::Money, nothing, lockerBatch<3>,
      "select min([押金]) from [衣柜设置] where substr([衣柜编号],1,1)='B'", kZero},
+    {"LockerEdit_Deposit", Kind::Money, lockersAndMember, lockerEdit,
+     "select [押金] from [衣柜设置] where [衣柜编号]='A1'", kZero},
+    {"LockerDeskRent_From", Kind::Date, lockersAndMember, lockerDeskRent<1>, "select [起始日期] from [衣柜出租]", kRefused},
+    {"LockerDeskRent_To", Kind::Date, lockersAndMember, lockerDeskRent<2>, "select [截止日期] from [衣柜出租]", kRefused},
+    {"LockerDeskRent_Rent", Kind::Money, lockersAndMember, lockerDeskRent<3>, "select [租金] from [衣柜出租]", kZero},
     {"LockerRent_From", Kind::Date, lockersAndMember, lockerRent<1>, "select [起始日期] from [衣柜出租]", kRefused},
     {"LockerRent_To", Kind::Date, lockersAndMember, lockerRent<2>, "select [截止日期] from [衣柜出租]", kRefused},
     {"LockerRent_Rent", Kind::Money, lockersAndMember, lockerRent<3>, "select [租金] from [衣柜出租]", kZero},
@@ -601,7 +654,13 @@ TEST_P(InputDesk, HostileTextIsTheBoxsDefaultOrAClearRefusal) {
             }
             const QStringList after = testsupport::dumpDatabase(conn());
             const bool wrote = after != before;
+            const QVariant stored = db::scalar(conn(), QString::fromUtf8(row.stored));
             if (!wrote) {
+                // An edit that saves what the row already held changes nothing either.
+                if (shown && sameValue(row.kind, stored, *shown)) {
+                    ++writes;
+                    continue;
+                }
                 EXPECT_FALSE(messages.isEmpty()) << "nothing written and nothing said; the box holds \""
                                                  << boxText.toStdString() << "\"";
                 continue;
@@ -609,7 +668,6 @@ TEST_P(InputDesk, HostileTextIsTheBoxsDefaultOrAClearRefusal) {
             ++writes;
             EXPECT_EQ(absurdNumber(before, after), QString()) << "the box holds \"" << boxText.toStdString() << "\"";
             ASSERT_TRUE(shown.has_value()) << "written although the box holds \"" << boxText.toStdString() << "\"";
-            const QVariant stored = db::scalar(conn(), QString::fromUtf8(row.stored));
             EXPECT_TRUE(sameValue(row.kind, stored, *shown))
                 << "stored " << stored.toString().toStdString() << " while the box shows \"" << boxText.toStdString()
                 << "\"";
