@@ -26,7 +26,9 @@ Money Money::fromYuan(double yuan) {
 bool Money::parse(const QString& text, Money* out) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
+    // Beyond a thousand billion yuan is no amount a club meets, and whole cents of it would
+    // no longer fit: refused rather than wrapped round.
+    if (!ok || !std::isfinite(v) || std::fabs(v) >= kMostYuan) return false;
     *out = fromYuan(v);
     return true;
 }

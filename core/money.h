@@ -13,7 +13,10 @@ public:
     static constexpr Money fromCents(int64_t cents) { return Money(cents); }
     // Rounds a yuan amount to the cent, half to even (2.345 -> 2.34, 2.355 -> 2.36).
     static Money fromYuan(double yuan);
-    // Parses "12", "12.5", "-3.20"; false when the text is not an amount.
+    // The bound of a parsed amount, in yuan (exclusive).
+    static constexpr double kMostYuan = 1e12;
+    // Parses "12", "12.5", "-3.20"; false when the text is not an amount, or not below
+    // kMostYuan in size.
     static bool parse(const QString& text, Money* out);
 
     constexpr int64_t cents() const { return m_cents; }

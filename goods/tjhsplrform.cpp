@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,7 +43,7 @@ TjhsplrForm::TjhsplrForm(db::DataModule& dm, goods::Direction d) : m_dm(dm), m_d
     Label7 = valueLabel(this, "Label7");
     CurrencyEdit1 = ui::make<ui::CurrencyEdit>(this, "CurrencyEdit1");
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit1));
+    ui::acceptNumber(Edit1, 6, 3);
     ui::addField(g, 0, 0, QStringLiteral("商品编号："), Label1);
     ui::addField(g, 0, 2, QStringLiteral("商品名称："), Label2);
     ui::addField(g, 1, 0, QStringLiteral("单    位："), Label3);

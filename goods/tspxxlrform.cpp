@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -52,9 +51,9 @@ TspxxlrForm::TspxxlrForm(db::DataModule& dm) : m_dm(dm) {
     CurrencyEdit1 = ui::make<ui::CurrencyEdit>(this, "CurrencyEdit1");
     CurrencyEdit2 = ui::make<ui::CurrencyEdit>(this, "CurrencyEdit2");
     Edit4 = ui::make<QLineEdit>(this, "Edit4");
-    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit4));
+    ui::acceptNumber(Edit4, 6, 3);
     Edit5 = ui::make<QLineEdit>(this, "Edit5");
-    Edit5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit5));
+    ui::acceptNumber(Edit5, 9);
     Edit6 = ui::make<QLineEdit>(this, "Edit6");
     ui::addField(g, 1, 0, QStringLiteral("商品编号："), Edit2);
     ui::addField(g, 2, 0, QStringLiteral("商品名称："), Edit3);

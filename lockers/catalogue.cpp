@@ -81,6 +81,12 @@ BatchResult addLockers(db::DataModule& dm, const Batch& b) {
         r.refusal = QStringLiteral("结束编号不能小于起始编号！");
         return r;
     }
+    // The boxes take nine digits: a slip of the keyboard would otherwise make a run of
+    // millions of lockers, and the desk would hang building it.
+    if (boxNumber(b.end) - boxNumber(b.start) >= kMostPerBatch) {
+        r.refusal = QStringLiteral("一次最多增加%1个衣柜！").arg(kMostPerBatch);
+        return r;
+    }
     db::Transaction tx(dm.mainADOC);
     QSet<QString> existing;
     {

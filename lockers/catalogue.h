@@ -56,10 +56,14 @@ struct BatchResult {
     QStringList skipped; // codes that already existed and were left as they are
 };
 
+// The most lockers one batch adds.
+inline constexpr long long kMostPerBatch = 1000;
+
 // The codes a batch makes, in order; empty when the end is below the start.
 QStringList batchCodes(const Batch& b);
 // Adds the lockers whose codes are new, in one transaction; codes that exist are skipped
-// and named in the result. Refuses an end below the start.
+// and named in the result. Refuses an end below the start, and a run of more than
+// kMostPerBatch lockers.
 BatchResult addLockers(db::DataModule& dm, const Batch& b);
 // The notice after a batch that skipped codes: they are named (the first ten, then a count).
 QString skippedNotice(const BatchResult& r);

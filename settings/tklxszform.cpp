@@ -39,7 +39,7 @@ TklxszForm::TklxszForm(db::DataModule& dm) : m_dm(dm) {
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
     Edit3->setValidator(new QRegularExpressionValidator(digits, Edit3));
     Edit4->setValidator(new QRegularExpressionValidator(digits, Edit4));
-    Edit5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit5));
+    ui::acceptNumber(Edit5, 2, 4);
     ui::addField(g, 0, 0, QStringLiteral("类型编号："), Edit1);
     ui::addField(g, 0, 2, QStringLiteral("类型名称："), Edit2);
     ui::addField(g, 1, 0, QStringLiteral("有效次数："), Edit3);

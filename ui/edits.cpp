@@ -30,6 +30,14 @@ const QString kDateForm = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
+void acceptNumber(QLineEdit* box, int whole, int decimals, bool negative) {
+    QString pattern = QStringLiteral("%1[0-9]{0,%2}").arg(negative ? QStringLiteral("-?") : QString()).arg(whole);
+    if (decimals > 0) pattern += QStringLiteral("(\\.[0-9]{0,%1})?").arg(decimals);
+    const QValidator* old = box->validator();
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+    if (old && old->parent() == box) delete old;
+}
+
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask(QStringLiteral("0000-00-00;_"));
     QAction* pop = addAction(calendarIcon(), QLineEdit::TrailingPosition);

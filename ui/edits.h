@@ -11,6 +11,12 @@ class QCalendarWidget;
 
 namespace ui {
 
+// Lets a plain box take a number only: at most `whole` digits, then, when `decimals` is
+// not 0, a point and at most that many digits; a leading minus when `negative`. A paste
+// or a key that would break the form is refused and the box keeps what it held. The caps
+// keep every amount computed from the box (price x quantity x rate) exact in cents.
+void acceptNumber(QLineEdit* box, int whole, int decimals = 0, bool negative = false);
+
 // Shows and reads "yyyy-mm-dd". Alt+Down, F4 or the button opens the calendar. When the
 // caller allows it the box may be empty; an empty box reads as an invalid date. A text
 // that is not a date (or an empty box that is not allowed) goes back to the last good

@@ -47,6 +47,25 @@ TEST_F(Lockers, BatchAddMakesFreeLockersOfThePrefixAndTheRun) {
 }
 
 // Twins would make a rented locker that can be neither freed nor deleted.
+// Nine digits typed into the end box once made a run of a hundred million lockers and
+// the desk hung building it.
+TEST_F(Lockers, BatchAddRefusesARunOfMoreThanAThousandLockers) {
+    const long long before = count(QStringLiteral("衣柜设置"));
+    for (const char* end : {"123456789", "1000"}) {
+        SCOPED_TRACE(end);
+        const lockers::BatchResult r =
+            lockers::addLockers(dm(), {QStringLiteral("G"), QStringLiteral("0"), QString::fromLatin1(end), yuan(1), {}});
+        EXPECT_EQ(r.refusal, QStringLiteral("一次最多增加1000个衣柜！"));
+        EXPECT_EQ(r.added, 0);
+        EXPECT_EQ(count(QStringLiteral("衣柜设置")), before);
+    }
+    const lockers::BatchResult r =
+        lockers::addLockers(dm(), {QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("1000"), yuan(1), {}});
+    EXPECT_EQ(r.refusal, QString());
+    EXPECT_EQ(r.added, 1000);
+    EXPECT_EQ(count(QStringLiteral("衣柜设置")), before + 1000);
+}
+
 TEST_F(Lockers, BatchAddSkipsCodesThatExistAndNamesThem) {
     setState(QStringLiteral("A2"), lockers::kDamaged);
     const lockers::BatchResult r =

@@ -8,5 +8,6 @@ set(WINDOWS
   desk_test.cpp
   fault_table_test.cpp
   fuzz_test.cpp
+  inputs_test.cpp
   messages_test.cpp
 )
