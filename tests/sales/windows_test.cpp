@@ -438,6 +438,14 @@ TEST_F(SalesWindows, ThePanelSellsReturnsAndExchangesThroughItsButtons) {
     EXPECT_EQ(panel.Label31->text(), QStringLiteral("5分"));
     EXPECT_EQ(panel.DBGrid2->model()->rowCount(), 1);
 
+    // 补打小票 on the sale's row: the same slip, the club's name marked.
+    const QStringList original = receipt;
+    expectReceipt();
+    panel.N46->trigger();
+    ASSERT_EQ(receipt.size(), original.size());
+    EXPECT_EQ(receipt[0], original[0] + QStringLiteral("（补打）"));
+    EXPECT_EQ(receipt.mid(1), original.mid(1));
+
     ThythForm& r = *windows->hythForm;
     modals.on(QStringLiteral("ThythForm"), [&](QDialog&) {
         r.Edit1->setText(QStringLiteral("A01"));
