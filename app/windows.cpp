@@ -55,6 +55,12 @@
 #include "ops/tloginform.h"
 #include "ops/treloginform.h"
 #include "settings/thydjszform.h"
+#include "statistics/tdhsptjform.h"
+#include "statistics/thjgwyjform.h"
+#include "statistics/thylfform.h"
+#include "statistics/thyxftjform.h"
+#include "statistics/ttjbbform.h"
+#include "statistics/tyybbform.h"
 #include "settings/tklxszform.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
@@ -75,7 +81,12 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     hyczForm = new ThyczForm(dm);
     hyqjForm = new ThyqjForm(dm);
     sjglForm = new TsjglForm(dm);
+    hylfForm = new ThylfForm(dm);
+    hyxftjForm = new ThyxftjForm(dm);
+    yybbForm = new TyybbForm(dm);
     ygglForm = new TygglForm(dm);
+    hjgwyjForm = new ThjgwyjForm(dm);
+    dhsptjForm = new TdhsptjForm(dm);
     spxxForm = new TspxxForm(dm);
     kccxForm = new TkccxForm(dm);
     spjhForm = new TspjhForm(dm);
@@ -115,6 +126,7 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     xzjsrForm = new TxzjsrForm(dm);
     sjxfForm = new TsjxfForm(dm);
     xzjlForm = new TxzjlForm(dm);
+    tjbbForm = new TtjbbForm();
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
     czygForm = new TczygForm(dm);
@@ -126,6 +138,12 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
 
 Windows::~Windows() {
     delete hyxjForm;
+    delete tjbbForm;
+    delete dhsptjForm;
+    delete hjgwyjForm;
+    delete yybbForm;
+    delete hyxftjForm;
+    delete hylfForm;
     delete xzjlForm;
     delete sjxfForm;
     delete zwlrForm;
@@ -288,6 +306,7 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         if (sjysForm->reopened()) panel->BitBtn4Click();
     });
     wireLockers(dm);
+    wireStatistics();
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });
 }
@@ -421,4 +440,32 @@ void Windows::wireLockers(TtolvaDMForm& dm) {
         ui::showModal(*hytgForm);
         if (hytgForm->saved()) panel->reload();
     });
+}
+
+// Statistics: the five windows from the menus and the side bar, and the hub on the tool
+// bar whose buttons run those same commands (gate and preparation included).
+void Windows::wireStatistics() {
+    TmainForm* main = mainForm;
+    main->setCommandAction(QStringLiteral("会员来访统计"), [this] {
+        hylfForm->prepare();
+        ui::showModal(*hylfForm);
+    });
+    main->setCommandAction(QStringLiteral("会员消费统计"), [this] {
+        hyxftjForm->prepare();
+        ui::showModal(*hyxftjForm);
+    });
+    main->setCommandAction(QStringLiteral("营业报表"), [this] {
+        yybbForm->prepare();
+        ui::showModal(*yybbForm);
+    });
+    main->setCommandAction(QStringLiteral("会籍顾问业绩"), [this] {
+        hjgwyjForm->prepare();
+        ui::showModal(*hjgwyjForm);
+    });
+    main->setCommandAction(QStringLiteral("兑换商品统计"), [this] {
+        dhsptjForm->prepare();
+        ui::showModal(*dhsptjForm);
+    });
+    tjbbForm->setRunCommand([main](const QString& command) { main->runCommand(command); });
+    main->setCommandAction(QStringLiteral("统计报表"), [this] { ui::showModal(*tjbbForm); });
 }

@@ -53,6 +53,12 @@ class TxzygForm;
 class TczygForm;
 class TygxfForm;
 class ThytgForm;
+class ThylfForm;
+class ThyxftjForm;
+class TyybbForm;
+class ThjgwyjForm;
+class TdhsptjForm;
+class TtjbbForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -110,9 +116,16 @@ struct Windows {
     TczygForm* czygForm;
     TygxfForm* ygxfForm;
     ThytgForm* hytgForm;
+    ThylfForm* hylfForm;
+    ThyxftjForm* hyxftjForm;
+    TyybbForm* yybbForm;
+    ThjgwyjForm* hjgwyjForm;
+    TdhsptjForm* dhsptjForm;
+    TtjbbForm* tjbbForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
     void wireLeaveAndTraining(TtolvaDMForm& dm);
     void wireLockers(TtolvaDMForm& dm);
+    void wireStatistics();
 };

@@ -108,6 +108,10 @@ CREATE INDEX [ix_操作日志_时间] ON [操作日志]([时间]);
 CREATE INDEX [ix_操作日志_卡号时间] ON [操作日志]([会员卡号],[时间]);
 )SQL";
 
+const char* const kStatisticsIndexes = R"SQL(
+CREATE INDEX [ix_衣柜出租_登记日期] ON [衣柜出租]([登记日期]);
+)SQL";
+
 const Table& tableNamed(const char* name);
 
 // Version 2: the log of who did what.
@@ -131,8 +135,11 @@ void addLeaveMovedExpiry(Connection& c) {
         "AND m.[开卡日期]<=[会员请假].[请假日期]);"));
 }
 
+// 4: the business report sums locker rent by the day it was taken.
+void addStatisticsIndexes(Connection& c) { c.exec(QString::fromUtf8(kStatisticsIndexes)); }
+
 const std::vector<MigrationStep>& migrations() {
-    static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry};
+    static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry, addStatisticsIndexes};
     return steps;
 }
 
@@ -302,6 +309,7 @@ void create(Connection& c) {
     c.exec(sql);
     c.exec(QString::fromUtf8(kIndexes));
     c.exec(QString::fromUtf8(kLogIndexes));
+    c.exec(QString::fromUtf8(kStatisticsIndexes));
     c.exec(QString::fromUtf8(kSeedRows));
     for (const Function& f : functions())
         execute(c, QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),

@@ -1,0 +1,5 @@
+# The tests of statistics/, one file a line.
+set(RULES
+)
+set(WINDOWS
+)
