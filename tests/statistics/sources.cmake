@@ -5,4 +5,5 @@ set(RULES
   stats_test.cpp
 )
 set(WINDOWS
+  windows_test.cpp
 )
