@@ -109,7 +109,7 @@ CREATE INDEX [ix_操作日志_卡号时间] ON [操作日志]([会员卡号],[�
 )SQL";
 
 const char* const kStatisticsIndexes = R"SQL(
-CREATE INDEX [ix_衣柜出租_登记日期] ON [衣柜出租]([登记日期]);
+CREATE INDEX IF NOT EXISTS [ix_衣柜出租_登记日期] ON [衣柜出租]([登记日期]);
 )SQL";
 
 const Table& tableNamed(const char* name);
