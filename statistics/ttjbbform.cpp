@@ -10,7 +10,7 @@ TtjbbForm::TtjbbForm() {
     setFixedSize(342, 184);
     // The background: a soft gradient under the two columns of rounded buttons.
     setStyleSheet(QStringLiteral(
-        "TtjbbForm { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #2f6fb0, stop:1 #9fd0f0); }"
+        "QDialog#TtjbbForm { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #2f6fb0, stop:1 #9fd0f0); }"
         "QPushButton { border-radius: 12px; border: 1px solid #1d4f80; color: #10304f; font-weight: bold;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #cfe4f7); }"
         "QPushButton:hover { background: #ffffff; } QPushButton:pressed { background: #a9cbea; }"));
