@@ -108,8 +108,13 @@ CREATE INDEX [ix_操作日志_时间] ON [操作日志]([时间]);
 CREATE INDEX [ix_操作日志_卡号时间] ON [操作日志]([会员卡号],[时间]);
 )SQL";
 
+// The business report's sums over a period read these alone, never the tables: each
+// leads with the journal's date and carries the columns summed.
 const char* const kStatisticsIndexes = R"SQL(
-CREATE INDEX IF NOT EXISTS [ix_衣柜出租_登记日期] ON [衣柜出租]([登记日期]);
+CREATE INDEX IF NOT EXISTS [ix_衣柜出租_登记日期] ON [衣柜出租]([登记日期],[租金],[押金]);
+CREATE INDEX IF NOT EXISTS [ix_会员充值_日期金额] ON [会员充值]([充值日期],[充值说明],[充值金额],[优惠金额]);
+CREATE INDEX IF NOT EXISTS [ix_金额记录_日期金额] ON [金额记录]([日期],[储值卡],[现金],[信用卡]);
+CREATE INDEX IF NOT EXISTS [ix_购买私教_日期金额] ON [购买私教]([购买日期],[状态],[数量],[总金额]);
 )SQL";
 
 const Table& tableNamed(const char* name);
@@ -135,7 +140,7 @@ void addLeaveMovedExpiry(Connection& c) {
         "AND m.[开卡日期]<=[会员请假].[请假日期]);"));
 }
 
-// 4: the business report sums locker rent by the day it was taken.
+// 4: the business report's sums by day: payments, checkouts, lessons and locker rent.
 void addStatisticsIndexes(Connection& c) { c.exec(QString::fromUtf8(kStatisticsIndexes)); }
 
 const std::vector<MigrationStep>& migrations() {

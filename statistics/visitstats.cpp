@@ -19,14 +19,16 @@ QVariantMap rangeParams(const QDate& from, const QDate& to) {
 #define TOLVA_VISIT_KEY "([登记时间] || '|' || substr('0000000000000000000' || [编号], -19))"
 #define TOLVA_VISIT_KEY_V "(v.[登记时间] || '|' || substr('0000000000000000000' || v.[编号], -19))"
 
-// One pass over the range through the (会员卡号, 登记时间) index, which holds every column
-// the grouping needs (编号 is the row's key): count and first visit per card; then the
-// first visit's name and type read back by its 编号.
+// One pass through the (会员卡号, 登记时间) index, which holds every column the grouping
+// needs (编号 is the row's key) and delivers the rows grouped: count and first visit per
+// card; then the first visit's name and type read back by its 编号. The unary plus keeps
+// the engine off the date index, which would cost a table lookup per visit and a sort
+// (a year of 2 M visits: about 1 s through the card index against 10 s and more).
 const char* const kSummary =
     "insert into [会员来访汇总] ([会员卡号],[会员姓名],[会员类型],[登记次数]) "
     "select v.[会员卡号],v.[会员姓名],v.[会员类型],g.[次数] from "
     "(select count(*) as [次数],min(" TOLVA_VISIT_KEY ") as [首次] from [会员登记] "
-    "where [登记时间]>=:rq1 and [登记时间]<=:rq2 group by [会员卡号]) g "
+    "where +[登记时间]>=:rq1 and +[登记时间]<=:rq2 group by [会员卡号]) g "
     "join [会员登记] v on v.[编号]=cast(substr(g.[首次],21) as integer)";
 
 // The latest visit of each member is one step down the (会员卡号, 登记时间) index.
