@@ -83,6 +83,12 @@
 #include "reports/layouts.h"
 #include "reports/tvornpreview.h"
 #include "settings/thydjszform.h"
+#include "statistics/tdhsptjform.h"
+#include "statistics/thjgwyjform.h"
+#include "statistics/thylfform.h"
+#include "statistics/thyxftjform.h"
+#include "statistics/ttjbbform.h"
+#include "statistics/tyybbform.h"
 #include "settings/tklxszform.h"
 #include "settings/tqtszform.h"
 #include "settings/tsrfform.h"
@@ -108,7 +114,12 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     sjtxForm = new TsjtxForm(dm);
     hyqjForm = new ThyqjForm(dm);
     sjglForm = new TsjglForm(dm);
+    hylfForm = new ThylfForm(dm);
+    hyxftjForm = new ThyxftjForm(dm);
+    yybbForm = new TyybbForm(dm);
     ygglForm = new TygglForm(dm);
+    hjgwyjForm = new ThjgwyjForm(dm);
+    dhsptjForm = new TdhsptjForm(dm);
     spxxForm = new TspxxForm(dm);
     kccxForm = new TkccxForm(dm);
     spjhForm = new TspjhForm(dm);
@@ -162,6 +173,7 @@ Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     lhjzForm = new TlhjzForm();
     zjdhspForm = new TzjdhspForm(dm);
     jfdhhjForm = new TjfdhhjForm(dm);
+    tjbbForm = new TtjbbForm();
     mrtxForm = new TmrtxForm(dm);
     photoForm = new TphotoForm();
     hydjForm = new ThydjForm();
@@ -186,6 +198,12 @@ Windows::~Windows() {
     delete xgxfForm;
     delete dhspForm;
     delete hyxfForm;
+    delete tjbbForm;
+    delete dhsptjForm;
+    delete hjgwyjForm;
+    delete yybbForm;
+    delete hyxftjForm;
+    delete hylfForm;
     delete xzjlForm;
     delete sjxfForm;
     delete zwlrForm;
@@ -464,6 +482,7 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         czrzForm->prepare();
         ui::showModal(*czrzForm);
     });
+    wireStatistics();
     main->setCommandAction(QStringLiteral("版权信息"), [this] { ui::showModal(*bqxxForm); });
     main->setCommandAction(QStringLiteral("系统介绍"), [this] { ui::showModal(*rjjsForm); });
 }
@@ -623,4 +642,32 @@ void Windows::wireSales(TtolvaDMForm& dm) {
         if (!panel->member()) return;
         if (TdhspForm::deleteSelected(dm, dm.ADOQ_dhsp)) panel->reload();
     });
+}
+
+// Statistics: the five windows from the menus and the side bar, and the hub on the tool
+// bar whose buttons run those same commands (gate and preparation included).
+void Windows::wireStatistics() {
+    TmainForm* main = mainForm;
+    main->setCommandAction(QStringLiteral("会员来访统计"), [this] {
+        hylfForm->prepare();
+        ui::showModal(*hylfForm);
+    });
+    main->setCommandAction(QStringLiteral("会员消费统计"), [this] {
+        hyxftjForm->prepare();
+        ui::showModal(*hyxftjForm);
+    });
+    main->setCommandAction(QStringLiteral("营业报表"), [this] {
+        yybbForm->prepare();
+        ui::showModal(*yybbForm);
+    });
+    main->setCommandAction(QStringLiteral("会籍顾问业绩"), [this] {
+        hjgwyjForm->prepare();
+        ui::showModal(*hjgwyjForm);
+    });
+    main->setCommandAction(QStringLiteral("兑换商品统计"), [this] {
+        dhsptjForm->prepare();
+        ui::showModal(*dhsptjForm);
+    });
+    tjbbForm->setRunCommand([main](const QString& command) { main->runCommand(command); });
+    main->setCommandAction(QStringLiteral("统计报表"), [this] { ui::showModal(*tjbbForm); });
 }

@@ -73,6 +73,12 @@ class TlhjzForm;
 class TzjdhspForm;
 class TjfdhhjForm;
 class ThythForm;
+class ThylfForm;
+class ThyxftjForm;
+class TyybbForm;
+class ThjgwyjForm;
+class TdhsptjForm;
+class TtjbbForm;
 
 struct Windows {
     Windows(TtolvaDMForm& dm, TsplashForm* splash);
@@ -150,10 +156,17 @@ struct Windows {
     TzjdhspForm* zjdhspForm;
     TjfdhhjForm* jfdhhjForm;
     ThythForm* hythForm;
+    ThylfForm* hylfForm;
+    ThyxftjForm* hyxftjForm;
+    TyybbForm* yybbForm;
+    ThjgwyjForm* hjgwyjForm;
+    TdhsptjForm* dhsptjForm;
+    TtjbbForm* tjbbForm;
 
 private:
     void wireCommands(TtolvaDMForm& dm);
     void wireLeaveAndTraining(TtolvaDMForm& dm);
     void wireLockers(TtolvaDMForm& dm);
     void wireSales(TtolvaDMForm& dm);
+    void wireStatistics();
 };

@@ -90,7 +90,8 @@
     X(ADOQ_hylfmx, "select [会员卡号],[会员姓名],[会员类型],[登记时间] from [会员登记] where "                 \
                    "[登记时间]>=:rq1 and [登记时间]<=:rq2 order by [登记时间] DESC")                           \
     X(ADODS_hylfhz, "select * from [会员来访汇总] order by [会员卡号]")                                        \
-    X(ADOQ_hydj, "select * from [会员登记] where [登记时间]>=:rq1 and [登记时间]<=:rq2 order by [登记时间]")   \
+    X(ADOQ_hydj, "select * from [会员登记] where [登记时间]>=:rq1 and [登记时间]<=:rq2 order by [登记时间], "  \
+                 "[编号]")                                                                                     \
     X(ADODS_hyzjlf, "select * from [会员最近来访]")                                                            \
     X(ADODS_tjfx, "select * from [统计分析]")                                                                  \
     X(ADOQ_hyxftj, "select * from [会员消费] where [消费日期]>=:rq1 and [消费日期]<=:rq2 order by [消费日期] " \
@@ -106,7 +107,7 @@
                  "[加入时间] DESC")                                                                            \
     X(ADOQ_yjph, "select [会籍顾问],count([会籍顾问]) as [人数合计],sum([售价]) as [金额合计] from [会员信息] " \
                  "where [加入时间]>=:rq1 and [加入时间]<=:rq2 and [会籍顾问]<>'' group by [会籍顾问] order by " \
-                 "sum([售价]) DESC")                                                                           \
+                 "sum([售价]) DESC, count([会籍顾问]) DESC, [会籍顾问]")                                                                           \
     X(ADODS_ygzt, "select * from [衣柜设置] order by [衣柜编号]")                                              \
     X(ADOQ_spxsmx, "select [消费日期],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],[操作员] "  \
                    "from [会员消费] where [消费日期]>=:rq1 and [消费日期]<=:rq2 order by [消费日期] DESC, "   \

@@ -63,13 +63,10 @@ CREATE INDEX [ix_会员信息_加入时间] ON [会员信息]([加入时间]);
 CREATE INDEX [ix_会员信息_会员类型] ON [会员信息]([会员类型]);
 CREATE UNIQUE INDEX [ix_会员卡类型_类型名称] ON [会员卡类型]([类型名称]);
 CREATE INDEX [ix_会员登记_卡号时间] ON [会员登记]([会员卡号],[登记时间]);
-CREATE INDEX [ix_会员登记_登记时间] ON [会员登记]([登记时间]);
 CREATE INDEX [ix_会员请假_卡号日期] ON [会员请假]([会员卡号],[请假日期]);
 CREATE INDEX [ix_会员请假_请假日期] ON [会员请假]([请假日期]);
 CREATE INDEX [ix_会员充值_卡号日期] ON [会员充值]([会员卡号],[充值日期]);
-CREATE INDEX [ix_会员充值_充值日期] ON [会员充值]([充值日期]);
 CREATE INDEX [ix_金额记录_卡号日期] ON [金额记录]([会员卡号],[日期]);
-CREATE INDEX [ix_金额记录_日期] ON [金额记录]([日期]);
 CREATE UNIQUE INDEX [ix_操作人员_操作人员] ON [操作人员]([操作人员]);
 CREATE INDEX [ix_工作人员操作权限_人员] ON [工作人员操作权限]([操作人员]);
 CREATE UNIQUE INDEX [ix_商品信息_商品编号] ON [商品信息]([商品编号]);
@@ -83,7 +80,6 @@ CREATE INDEX [ix_衣柜设置_衣柜编号] ON [衣柜设置]([衣柜编号]);
 CREATE INDEX [ix_衣柜出租_卡号] ON [衣柜出租]([会员卡号]);
 CREATE INDEX [ix_衣柜出租_衣柜编号] ON [衣柜出租]([衣柜编号]);
 CREATE INDEX [ix_购买私教_卡号日期] ON [购买私教]([会员卡号],[购买日期]);
-CREATE INDEX [ix_购买私教_购买日期] ON [购买私教]([购买日期]);
 CREATE INDEX [ix_购买私教副本_卡号] ON [购买私教副本]([会员卡号],[教练姓名]);
 CREATE INDEX [ix_会员私教汇总_卡号教练] ON [会员私教汇总]([会员卡号],[教练姓名]);
 CREATE INDEX [ix_私教消费_卡号日期] ON [私教消费]([会员卡号],[消费日期]);
@@ -106,6 +102,21 @@ INSERT INTO [职务] ([职务名称]) VALUES ('会籍顾问');
 const char* const kLogIndexes = R"SQL(
 CREATE INDEX [ix_操作日志_时间] ON [操作日志]([时间]);
 CREATE INDEX [ix_操作日志_卡号时间] ON [操作日志]([会员卡号],[时间]);
+)SQL";
+
+// The statistics over a period read these alone, never the tables: each leads with the
+// journal's date (so it serves the date-range lists as the date-only index it replaces
+// did) and carries the columns the sums and groups need.
+const char* const kStatisticsIndexes = R"SQL(
+DROP INDEX IF EXISTS [ix_会员充值_充值日期];
+DROP INDEX IF EXISTS [ix_金额记录_日期];
+DROP INDEX IF EXISTS [ix_购买私教_购买日期];
+DROP INDEX IF EXISTS [ix_会员登记_登记时间];
+CREATE INDEX IF NOT EXISTS [ix_衣柜出租_登记日期] ON [衣柜出租]([登记日期],[租金],[押金]);
+CREATE INDEX IF NOT EXISTS [ix_会员充值_日期金额] ON [会员充值]([充值日期],[充值说明],[充值金额],[优惠金额]);
+CREATE INDEX IF NOT EXISTS [ix_金额记录_日期金额] ON [金额记录]([日期],[储值卡],[现金],[信用卡]);
+CREATE INDEX IF NOT EXISTS [ix_购买私教_日期金额] ON [购买私教]([购买日期],[状态],[数量],[总金额]);
+CREATE INDEX IF NOT EXISTS [ix_会员登记_时间类型] ON [会员登记]([登记时间],[会员类型],[会员卡号]);
 )SQL";
 
 const Table& tableNamed(const char* name);
@@ -142,8 +153,12 @@ void addExchangeDays(Connection& c) {
         "FROM [其它设置] s LIMIT 1),0) WHERE [商品名称]='积分换会籍';"));
 }
 
+// 5: the business report's sums by day: payments, checkouts, lessons and locker rent.
+void addStatisticsIndexes(Connection& c) { c.exec(QString::fromUtf8(kStatisticsIndexes)); }
+
 const std::vector<MigrationStep>& migrations() {
-    static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry, addExchangeDays};
+    static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry, addExchangeDays,
+                                                     addStatisticsIndexes};
     return steps;
 }
 
@@ -313,6 +328,7 @@ void create(Connection& c) {
     c.exec(sql);
     c.exec(QString::fromUtf8(kIndexes));
     c.exec(QString::fromUtf8(kLogIndexes));
+    c.exec(QString::fromUtf8(kStatisticsIndexes));
     c.exec(QString::fromUtf8(kSeedRows));
     for (const Function& f : functions())
         execute(c, QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),

@@ -3,6 +3,7 @@
 set(RULES
 )
 set(WINDOWS
+  barchart
   choosers
   datasetmodel
   dbgrid

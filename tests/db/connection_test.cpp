@@ -96,6 +96,27 @@ TEST(Connection, RefusesAFileOfANewerSchema) {
 
 // A file of the first version gains the action log and the leave flag when it is opened, with its rows kept
 // and a copy of the old file beside it.
+// Version 4 indexes the locker rentals by the day they were taken (the business report).
+TEST(Connection, MovesAFourthVersionFileForwardWithTheStatisticsIndex) {
+    ProgramFolder folder;
+    {
+        db::Connection c;
+        c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        c.exec(QStringLiteral("drop index [ix_衣柜出租_登记日期]; PRAGMA user_version = 4;"));
+    }
+    db::Connection c;
+    c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+    EXPECT_EQ(db::schema::userVersion(c), db::schema::kVersion);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from sqlite_master where type='index' and "
+                                           "name='ix_衣柜出租_登记日期'"))
+                  .toInt(),
+              1);
+    db::Statement plan(c, QStringLiteral("explain query plan select sum([租金]) from [衣柜出租] where "
+                                         "[登记日期]>='2024-01-01 00:00:00' and [登记日期]<='2024-12-31 23:59:59'"));
+    ASSERT_TRUE(plan.next());
+    EXPECT_TRUE(plan.value(3).toString().contains(QStringLiteral("ix_衣柜出租_登记日期"))) << plan.value(3).toString().toStdString();
+}
+
 TEST(Connection, MovesAFirstVersionFileForward) {
     ProgramFolder folder;
     {

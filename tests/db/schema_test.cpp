@@ -20,6 +20,16 @@ TEST_F(SchemaTest, EveryTableAndColumnInTheStatedOrder) {
             cols << r.section(QLatin1Char('|'), 1, 2);
         got << t + QStringLiteral(": ") + cols.join(QStringLiteral(", "));
     }
+    // Then every index the queries rely on, with its columns.
+    db::Statement indexes(conn(), QStringLiteral("select name,tbl_name from main.sqlite_master where type='index' "
+                                                 "and name not like 'sqlite_%' order by name"));
+    while (indexes.next()) {
+        QStringList cols;
+        for (const QString& r : rows(QStringLiteral("PRAGMA main.index_info([%1])").arg(indexes.value(0).toString())))
+            cols << r.section(QLatin1Char('|'), 2, 2);
+        got << QStringLiteral("index ") + indexes.value(0).toString() + QStringLiteral(": ") +
+                   indexes.value(1).toString() + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
     QFile golden(QStringLiteral(TOLVA_SOURCE_DIR "/tests/db/schema.golden"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList expected = QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

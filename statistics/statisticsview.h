@@ -1,0 +1,46 @@
+#pragma once
+// What the statistics windows share on screen: their tool buttons, the hourglass while a
+// query runs, reading a date box, and "导出" of the list a grid shows.
+#include <QDate>
+#include <QString>
+#include <QStyle>
+#include <vector>
+
+#include "reports/export.h"
+
+class QToolButton;
+class QWidget;
+
+namespace db {
+class Dataset;
+}
+namespace ui {
+class DateEdit;
+class DBGrid;
+}
+
+namespace statistics {
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon);
+
+// The hourglass while a query runs.
+struct WaitCursor {
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The date a box holds; a box that holds no date shows "“…”不是有效的日期！", takes the
+// focus and gives false.
+bool readDate(ui::DateEdit* box, QDate* out);
+
+// Asks for a file (the suggested name first) and writes the rows the grid shows, under
+// its titles, as .xlsx or .csv; money, numbers and dates keep their kinds.
+void exportGrid(const ui::DBGrid& grid, const db::Dataset& ds, const QString& suggestedName);
+
+// Asks for a file and writes rows built in memory under the given columns.
+void exportRows(const reports::RowSource& rows, const std::vector<reports::ExportColumn>& columns,
+                const QString& suggestedName);
+
+} // namespace statistics

@@ -1,0 +1,121 @@
+#include "ui/barchart.h"
+
+#include "ui/modal.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace ui {
+
+QColor barColour(int n) {
+    // Hues a golden angle apart: any two neighbouring bars differ clearly.
+    const int hue = (n * 137) % 360;
+    return QColor::fromHsv(hue, 170, 220);
+}
+
+BarChart::BarChart(QWidget* parent) : QWidget(parent), m_chart(new QChart), m_view(nullptr) {
+    m_chart->legend()->hide();
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_view = new QChartView(m_chart, this);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_view);
+}
+
+void BarChart::setTitle(const QString& title) {
+    QFont f = m_chart->titleFont();
+    f.setPointSize(12);
+    f.setBold(true);
+    m_chart->setTitleFont(f);
+    m_chart->setTitle(title);
+}
+
+QString BarChart::title() const { return m_chart->title(); }
+
+void BarChart::clear() {
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* a : m_chart->axes()) {
+        m_chart->removeAxis(a);
+        delete a;
+    }
+    m_labels.clear();
+    m_values.clear();
+}
+
+void BarChart::setBars(const QStringList& labels, const std::vector<double>& values) {
+    clear();
+    m_labels = labels;
+    m_values = values;
+    // One stacked series with a set per bar, each set high only at its own bar: so every
+    // bar gets a colour of its own and stands at full width at its place.
+    auto* series = new QStackedBarSeries;
+    const int n = static_cast<int>(std::min<size_t>(labels.size(), values.size()));
+    double top = 0;
+    for (int i = 0; i < n; ++i) {
+        auto* set = new QBarSet(labels[i]);
+        QList<qreal> row(n, 0.0);
+        row[i] = values[static_cast<size_t>(i)];
+        set->append(row);
+        set->setColor(barColour(i));
+        set->setBorderColor(barColour(i).darker(130));
+        series->append(set);
+        top = std::max(top, values[static_cast<size_t>(i)]);
+    }
+    series->setBarWidth(0.7);
+    series->setLabelsVisible(n <= 40);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    m_chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(labels.mid(0, n));
+    if (n > 12) x->setLabelsAngle(-60);
+    m_chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->applyNiceNumbers();
+    m_chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+}
+
+std::vector<QColor> BarChart::colours() const {
+    std::vector<QColor> c;
+    for (QAbstractSeries* s : m_chart->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s))
+            for (QBarSet* set : bars->barSets()) c.push_back(set->color());
+    return c;
+}
+
+int BarChart::seriesCount() const { return static_cast<int>(m_chart->series().size()); }
+
+QImage BarChart::image() const { return m_view->grab().toImage(); }
+
+void BarChart::printPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("ChartPreview"));
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    const QImage picture = image();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [picture](QPrinter* p) {
+        QPainter painter(p);
+        const QRect page = painter.viewport();
+        const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+        painter.setViewport(page.x(), page.y(), size.width(), size.height());
+        painter.setWindow(picture.rect());
+        painter.drawImage(0, 0, picture);
+    });
+    showModal(dialog);
+    m_view->update();
+}
+
+} // namespace ui
