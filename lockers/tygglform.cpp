@@ -17,6 +17,7 @@
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,16 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
 
 bool readDate(const ui::DateEdit* box, QDate* out) {
     *out = box->date();
@@ -68,12 +59,12 @@ TygglForm::TygglForm(db::DataModule& dm) : m_dm(dm) {
     auto* outer = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("衣柜出租"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("衣柜续费"), QStyle::SP_BrowserReload);
-    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("会员退柜"), QStyle::SP_ArrowBack);
-    SpeedButton4 = toolButton(this, "SpeedButton4", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton5 = toolButton(this, "SpeedButton5", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton6 = toolButton(this, "SpeedButton6", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("衣柜出租"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("衣柜续费"), QStyle::SP_BrowserReload);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("会员退柜"), QStyle::SP_ArrowBack);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton5 = ui::toolButton(this, "SpeedButton5", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton6 = ui::toolButton(this, "SpeedButton6", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6})
         tools->addWidget(b);
     tools->addStretch(1);

@@ -15,6 +15,7 @@
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,16 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
 
 // A date box that holds no date ends the action with the conversion error.
 bool readDate(const ui::DateEdit* box, QDate* out) {
@@ -52,10 +43,10 @@ ThyczForm::ThyczForm(db::DataModule& dm) : m_dm(dm) {
     auto* outer = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("会员交费"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton4 = toolButton(this, "SpeedButton4", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("会员交费"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton4, SpeedButton3}) tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);

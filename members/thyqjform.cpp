@@ -14,6 +14,7 @@
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,16 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
 
 bool readDate(const ui::DateEdit* box, QDate* out) {
     *out = box->date();
@@ -48,11 +39,11 @@ ThyqjForm::ThyqjForm(db::DataModule& dm) : m_dm(dm) {
     setWindowTitle(QStringLiteral("会员请假管理"));
     auto* outer = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("销假"), QStyle::SP_DialogApplyButton);
-    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("删除"), QStyle::SP_TrashIcon);
-    SpeedButton4 = toolButton(this, "SpeedButton4", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
-    SpeedButton5 = toolButton(this, "SpeedButton5", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("销假"), QStyle::SP_DialogApplyButton);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("删除"), QStyle::SP_TrashIcon);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton5 = ui::toolButton(this, "SpeedButton5", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);

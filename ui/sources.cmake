@@ -14,4 +14,5 @@ set(WINDOWS
   modal
   passwordboxes
   prompts
+  toolbutton
 )
