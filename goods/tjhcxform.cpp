@@ -9,7 +9,6 @@
 #include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
-#include "ui/prompts.h"
 #include "ui/toolbutton.h"
 
 #include <QApplication>
@@ -112,8 +111,8 @@ void TjhcxForm::layoutGrids() {
 
 void TjhcxForm::BitBtn1Click() {
     for (ui::DateEdit* box : {DateEdit1, DateEdit2}) {
-        if (!box->date().isValid()) {
-            ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
+        QDate date;
+        if (!ui::readDate(box, &date)) {
             box->setFocus();
             return;
         }

@@ -31,13 +31,6 @@
 
 namespace {
 
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
 // The grid's visible columns under their titles, with the kinds the report gives them.
 std::vector<reports::ExportColumn> exportColumns(const ui::DBGrid* grid, const QString& report) {
     const std::vector<reports::ExportColumn> printed = reports::exportColumnsOf(reports::reportLayout(report));
@@ -198,7 +191,7 @@ void TygglForm::BitBtn1Click() {
 
 void TygglForm::BitBtn2Click() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     ui::runHandler([&] {
         m_dm.ADODS_ygcz.setFilter(lockers::ledgerFilter(from, to, ComboBox2->currentText(), Edit2->text()));
     });

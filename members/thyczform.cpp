@@ -14,7 +14,6 @@
 #include "ui/formlayout.h"
 #include "ui/handler.h"
 #include "ui/modal.h"
-#include "ui/prompts.h"
 #include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
@@ -24,18 +23,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A date box that holds no date ends the action with the conversion error.
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
-} // namespace
 
 ThyczForm::ThyczForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("ThyczForm"));
@@ -96,7 +83,7 @@ void ThyczForm::prepare() {
 
 bool ThyczForm::loadList() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return false;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return false;
     if (!ui::runHandler([&] { members::loadPayments(m_dm, from, to, Edit1->text()); })) return false;
     layoutGrid();
     return true;

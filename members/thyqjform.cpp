@@ -23,17 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
-} // namespace
-
 ThyqjForm::ThyqjForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("ThyqjForm"));
     setWindowTitle(QStringLiteral("会员请假管理"));
@@ -93,7 +82,7 @@ void ThyqjForm::prepare() {
 
 bool ThyqjForm::loadList() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return false;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return false;
     if (!ui::runHandler([&] { members::loadLeaves(m_dm, from, to, Edit1->text()); })) return false;
     layoutGrid();
     return true;

@@ -10,7 +10,6 @@
 #include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
-#include "ui/prompts.h"
 #include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
@@ -82,13 +81,9 @@ void TczrzForm::prepare() {
 }
 
 bool TczrzForm::loadList() {
-    ops::LogQuery q{DateEdit1->date(), DateEdit2->date(), Edit1->text(), Edit2->text(), Edit3->text()};
-    for (const ui::DateEdit* box : {DateEdit1, DateEdit2}) {
-        if (!box->date().isValid()) {
-            ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-            return false;
-        }
-    }
+    QDate from, to;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return false;
+    ops::LogQuery q{from, to, Edit1->text(), Edit2->text(), Edit3->text()};
     if (!ui::runHandler([&] { ops::loadLog(m_dm, q); })) return false;
     m_from = q.from;
     m_to = q.to;

@@ -29,13 +29,6 @@
 
 namespace {
 
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
 QLabel* heading(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
@@ -258,14 +251,14 @@ void TsjglForm::followSummary() {
 
 bool TsjglForm::filterPurchases() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return false;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return false;
     m_dm.ADODS_gmsj.setFilter(training::purchaseFilter(from, to, Edit2->text(), ComboBox2->currentText()));
     return true;
 }
 
 bool TsjglForm::filterConsumptions() {
     QDate from, to;
-    if (!readDate(DateEdit3, &from) || !readDate(DateEdit4, &to)) return false;
+    if (!ui::readDate(DateEdit3, &from) || !ui::readDate(DateEdit4, &to)) return false;
     m_dm.ADODS_sjxf.setFilter(training::consumptionFilter(from, to, Edit3->text(), ComboBox3->currentText()));
     return true;
 }
