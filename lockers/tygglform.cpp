@@ -7,10 +7,10 @@
 #include "lockers/tczygform.h"
 #include "lockers/thytgform.h"
 #include "lockers/tygxfform.h"
-#include "reports/export.h"
+#include "reports/gridexport.h"
 #include "reports/layouts.h"
+#include "reports/reportlayout.h"
 #include "reports/tvornpreview.h"
-#include "ui/choosers.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 #include "ui/formlayout.h"
@@ -28,23 +28,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The grid's visible columns under their titles, with the kinds the report gives them.
-std::vector<reports::ExportColumn> exportColumns(const ui::DBGrid* grid, const QString& report) {
-    const std::vector<reports::ExportColumn> printed = reports::exportColumnsOf(reports::reportLayout(report));
-    std::vector<reports::ExportColumn> columns;
-    for (const ui::GridColumn& c : grid->visibleColumns()) {
-        reports::ExportColumn e{c.name, c.title, reports::fieldKindOf(c.name)};
-        for (const reports::ExportColumn& p : printed)
-            if (p.field == c.name) e.kind = p.kind;
-        columns.push_back(e);
-    }
-    return columns;
-}
-
-} // namespace
 
 TygglForm::TygglForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("TygglForm"));
@@ -306,17 +289,13 @@ void TygglForm::SpeedButton4Click() {
 }
 
 void TygglForm::SpeedButton5Click() {
-    const bool lockersTab = PageControl1->currentIndex() == 0;
-    const QString path = ui::chooseSaveFile(
-        QStringLiteral("导出"), reports::exportFileFilter(),
-        lockersTab ? QStringLiteral("衣柜状态统计.xlsx") : QStringLiteral("衣柜出租记录.xlsx"));
-    if (path.isEmpty()) return;
-    ui::runHandler([&] {
-        if (lockersTab)
-            reports::exportRows(m_dm.ADODS_ygzt, exportColumns(DBGrid1, QStringLiteral("TygztreportForm")), path);
-        else
-            reports::exportRows(m_dm.ADODS_ygcz, exportColumns(DBGrid2, QStringLiteral("TygczreportForm")), path);
-    });
+    if (PageControl1->currentIndex() == 0) {
+        const reports::ReportLayout layout = reports::reportLayout(QStringLiteral("TygztreportForm"));
+        reports::exportGrid(*DBGrid1, m_dm.ADODS_ygzt, QStringLiteral("衣柜状态统计.xlsx"), &layout);
+    } else {
+        const reports::ReportLayout layout = reports::reportLayout(QStringLiteral("TygczreportForm"));
+        reports::exportGrid(*DBGrid2, m_dm.ADODS_ygcz, QStringLiteral("衣柜出租记录.xlsx"), &layout);
+    }
 }
 
 void TygglForm::SpeedButton6Click() { reject(); }

@@ -5,10 +5,10 @@
 #include "db/datamodule.h"
 #include "members/paymentstats.h"
 #include "members/thyjfform.h"
-#include "reports/export.h"
+#include "reports/gridexport.h"
 #include "reports/layouts.h"
+#include "reports/reportlayout.h"
 #include "reports/tvornpreview.h"
-#include "ui/choosers.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 #include "ui/formlayout.h"
@@ -114,21 +114,9 @@ void ThyczForm::SpeedButton2Click() {
 void ThyczForm::SpeedButton3Click() { reject(); }
 
 void ThyczForm::SpeedButton4Click() {
-    const QString path =
-        ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), QStringLiteral("会员交费统计.xlsx"));
-    if (path.isEmpty()) return;
     // What the grid shows, under its titles; money and dates keep their kinds.
-    const std::vector<reports::ExportColumn> printed = reports::exportColumnsOf(reports::layouts::ThyczreportForm());
-    std::vector<reports::ExportColumn> columns;
-    for (const ui::GridColumn& c : DBGrid1->visibleColumns()) {
-        reports::ExportColumn e{c.name, c.title};
-        for (const reports::ExportColumn& p : printed)
-            if (p.field == c.name) e.kind = p.kind;
-        columns.push_back(e);
-    }
-    ui::runHandler([&] {
-        reports::exportRows(m_dm.ADOQ_hycz, columns, path);
-    });
+    const reports::ReportLayout layout = reports::layouts::ThyczreportForm();
+    reports::exportGrid(*DBGrid1, m_dm.ADOQ_hycz, QStringLiteral("会员交费统计.xlsx"), &layout);
 }
 
 void ThyczForm::done(int r) {

@@ -6,8 +6,7 @@
 #include "members/leavelist.h"
 #include "members/thyqjlrform.h"
 #include "members/thyxjform.h"
-#include "reports/export.h"
-#include "ui/choosers.h"
+#include "reports/gridexport.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 #include "ui/formlayout.h"
@@ -145,13 +144,7 @@ void ThyqjForm::SpeedButton3Click() {
 void ThyqjForm::SpeedButton4Click() { reject(); }
 
 void ThyqjForm::SpeedButton5Click() {
-    const QString path =
-        ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), QStringLiteral("会员请假.xlsx"));
-    if (path.isEmpty()) return;
-    std::vector<reports::ExportColumn> columns;
-    for (const ui::GridColumn& c : DBGrid1->visibleColumns())
-        columns.push_back({c.name, c.title, reports::fieldKindOf(c.name)});
-    ui::runHandler([&] { reports::exportRows(m_dm.ADOQ_hyqj, columns, path); });
+    reports::exportGrid(*DBGrid1, m_dm.ADOQ_hyqj, QStringLiteral("会员请假.xlsx"));
 }
 
 void ThyqjForm::done(int r) {

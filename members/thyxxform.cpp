@@ -9,11 +9,11 @@
 #include "members/thyxxlrform.h"
 #include "members/thyzxform.h"
 #include "core/clock.h"
-#include "reports/export.h"
+#include "reports/gridexport.h"
 #include "reports/layouts.h"
+#include "reports/reportlayout.h"
 #include "reports/tvornpreview.h"
 #include "settings/cardtypes.h"
-#include "ui/choosers.h"
 #include "ui/dbgrid.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
@@ -298,18 +298,9 @@ void ThyxxForm::SpeedButton5Click() {
 
 void ThyxxForm::SpeedButton6Click() {
     if (!m_dm.ADODS_hyxx.isOpen()) return;
-    const QString path =
-        ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), QStringLiteral("会员基本信息.xlsx"));
-    if (path.isEmpty()) return;
-    std::vector<reports::ExportColumn> columns;
-    for (const ui::GridColumn& c : DBGrid1->visibleColumns()) {
-        reports::FieldKind kind = reports::fieldKindOf(c.name);
-        if (c.name == QStringLiteral("加入时间") || c.name == QStringLiteral("开卡日期") ||
-            c.name == QStringLiteral("到期日期"))
-            kind = reports::FieldKind::Date;
-        columns.push_back({c.name, c.title, kind});
-    }
-    ui::runHandler([&] { reports::exportRows(m_dm.ADODS_hyxx, columns, path); });
+    // The dates the report prints as dates are exported as dates.
+    const reports::ReportLayout layout = reports::layouts::ThyxxreportForm();
+    reports::exportGrid(*DBGrid1, m_dm.ADODS_hyxx, QStringLiteral("会员基本信息.xlsx"), &layout);
 }
 
 void ThyxxForm::SpeedButton7Click() { PopupMenu1->popup(SpeedButton7->mapToGlobal(QPoint(0, SpeedButton7->height()))); }
