@@ -101,6 +101,27 @@
 #include <QMenu>
 #include <QScreen>
 
+namespace {
+
+enum class NoMember { Warn, Ignore };
+
+// A panel button that works on the panel's member. Without a member it says
+// "请首先选择会员！" (or, with NoMember::Ignore, does nothing); with one it runs `open`
+// and reads the panel again from the database when `open` reports that it saved.
+void onMember(frontdesk::MemberPanel* panel, const QString& button,
+              std::function<bool(const frontdesk::DeskMember&)> open, NoMember none = NoMember::Warn) {
+    panel->setButtonAction(button, [panel, open = std::move(open), none] {
+        const std::optional<frontdesk::DeskMember>& m = panel->member();
+        if (!m) {
+            if (none == NoMember::Warn) ui::warning(QStringLiteral("请首先选择会员！"));
+            return;
+        }
+        if (open(*m)) panel->reload();
+    });
+}
+
+} // namespace
+
 Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
     // Creation order: login, main window, management windows, about box, introduction,
     // entry and sign-in dialogs, pickers and reports. Each creation handler runs here.
@@ -374,14 +395,9 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         ui::showModal(*sjtxForm);
     });
     main->setCommandAction(QStringLiteral("每日提醒"), [this] { mrtxForm->showOnDemand(); });
-    panel->setButtonAction(QStringLiteral("BitBtn9"), [this, panel] {
-        const auto& m = panel->member();
-        if (!m) {
-            ui::warning(QStringLiteral("请首先选择会员！"));
-            return;
-        }
-        zjtxForm->prepareAdd(m->card, m->name, m->type);
-        if (ui::showModal(*zjtxForm) == QDialog::Accepted) panel->reload();
+    onMember(panel, QStringLiteral("BitBtn9"), [this](const frontdesk::DeskMember& m) {
+        zjtxForm->prepareAdd(m.card, m.name, m.type);
+        return ui::showModal(*zjtxForm) == QDialog::Accepted;
     });
     panel->setButtonAction(QStringLiteral("BitBtn10"), [panel, &dm] {
         db::Dataset& list = dm.ADODS_hytx;
@@ -504,23 +520,19 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
         hyqjForm->prepare();
         ui::showModal(*hyqjForm);
     });
-    panel->setButtonAction(QStringLiteral("BitBtn16"), [this, panel] {
-        if (!panel->member()) {
-            ui::warning(QStringLiteral("请首先选择会员！"));
-            return;
-        }
-        hyqjlrForm->prepareFrontDesk(members::leaveMember(*panel->member()));
+    onMember(panel, QStringLiteral("BitBtn16"), [this](const frontdesk::DeskMember& m) {
+        hyqjlrForm->prepareFrontDesk(members::leaveMember(m));
         ui::showModal(*hyqjlrForm);
-        if (hyqjlrForm->saved()) panel->reload();
+        return hyqjlrForm->saved();
     });
-    panel->setButtonAction(QStringLiteral("BitBtn18"), [this, panel, &dm] {
-        if (!panel->member()) return;
-        if (hyxjForm->openFor(dm.ADOQ_hyqjhykh, members::leaveMember(*panel->member()))) panel->reload();
-    });
-    panel->setButtonAction(QStringLiteral("BitBtn17"), [panel, &dm] {
-        if (!panel->member()) return;
-        if (ThyqjForm::deleteSelected(dm, dm.ADOQ_hyqjhykh)) panel->reload();
-    });
+    onMember(
+        panel, QStringLiteral("BitBtn18"),
+        [this, &dm](const frontdesk::DeskMember& m) { return hyxjForm->openFor(dm.ADOQ_hyqjhykh, members::leaveMember(m)); },
+        NoMember::Ignore);
+    onMember(
+        panel, QStringLiteral("BitBtn17"),
+        [&dm](const frontdesk::DeskMember&) { return ThyqjForm::deleteSelected(dm, dm.ADOQ_hyqjhykh); },
+        NoMember::Ignore);
     // Personal training: the management window and the panel's training tab.
     gmsjForm->setPicker(xzjsrForm);
     sjxfForm->setPicker(xzjsrForm);
@@ -529,23 +541,15 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
         sjglForm->prepare();
         ui::showModal(*sjglForm);
     });
-    panel->setButtonAction(QStringLiteral("BitBtn13"), [this, panel] {
-        if (!panel->member()) {
-            ui::warning(QStringLiteral("请首先选择会员！"));
-            return;
-        }
-        gmsjForm->prepareFrontDesk(training::trainingMember(*panel->member()));
+    onMember(panel, QStringLiteral("BitBtn13"), [this](const frontdesk::DeskMember& m) {
+        gmsjForm->prepareFrontDesk(training::trainingMember(m));
         ui::showModal(*gmsjForm);
-        if (gmsjForm->saved()) panel->reload();
+        return gmsjForm->saved();
     });
-    panel->setButtonAction(QStringLiteral("BitBtn15"), [this, panel] {
-        if (!panel->member()) {
-            ui::warning(QStringLiteral("请首先选择会员！"));
-            return;
-        }
-        sjxfForm->prepareFrontDesk(training::trainingMember(*panel->member()));
+    onMember(panel, QStringLiteral("BitBtn15"), [this](const frontdesk::DeskMember& m) {
+        sjxfForm->prepareFrontDesk(training::trainingMember(m));
         ui::showModal(*sjxfForm);
-        if (sjxfForm->saved()) panel->reload();
+        return sjxfForm->saved();
     });
     panel->setButtonAction(QStringLiteral("SpeedButton1"), [this, panel] {
         if (xzjlForm->openFor(panel->member() ? panel->member()->card : QString())) panel->reload();
@@ -572,49 +576,33 @@ void Windows::wireLockers(TtolvaDMForm& dm) {
     });
 
     frontdesk::MemberPanel* panel = main->panel();
-    const QString noMember = QStringLiteral("请首先选择会员！");
-    panel->setButtonAction(QStringLiteral("SpeedButton2"), [this, panel, noMember] {
-        const auto& m = panel->member();
-        if (!m) {
-            ui::warning(noMember);
-            return;
-        }
+    onMember(panel, QStringLiteral("SpeedButton2"), [this, panel](const frontdesk::DeskMember& m) {
         // A member who has a locker is offered its renewal and return.
-        if (!m->locker.isEmpty()) {
+        if (!m.locker.isEmpty()) {
             panel->PopupMenu2->popup(QCursor::pos());
-            return;
+            return false;
         }
-        if (xzygForm->openFromFrontDesk({m->card, m->name, m->type})) panel->reload();
+        return xzygForm->openFromFrontDesk({m.card, m.name, m.type});
     });
-    panel->setButtonAction(QStringLiteral("N40"), [this, panel, noMember, &dm] {
-        const auto& m = panel->member();
-        if (!m) {
-            ui::warning(noMember);
-            return;
-        }
-        const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m->card, m->locker);
+    onMember(panel, QStringLiteral("N40"), [this, &dm](const frontdesk::DeskMember& m) {
+        const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m.card, m.locker);
         if (!r) {
             ui::warning(lockers::kNoRental);
-            return;
+            return false;
         }
         ygxfForm->prepare(TygxfForm::FrontDesk, *r);
         ui::showModal(*ygxfForm);
-        if (ygxfForm->saved()) panel->reload();
+        return ygxfForm->saved();
     });
-    panel->setButtonAction(QStringLiteral("N41"), [this, panel, noMember, &dm] {
-        const auto& m = panel->member();
-        if (!m) {
-            ui::warning(noMember);
-            return;
-        }
-        const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m->card, m->locker);
+    onMember(panel, QStringLiteral("N41"), [this, &dm](const frontdesk::DeskMember& m) {
+        const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m.card, m.locker);
         if (!r) {
             ui::warning(lockers::kNoRentalToReturn);
-            return;
+            return false;
         }
         hytgForm->prepare(ThytgForm::FrontDesk, *r);
         ui::showModal(*hytgForm);
-        if (hytgForm->saved()) panel->reload();
+        return hytgForm->saved();
     });
 }
 
@@ -638,10 +626,9 @@ void Windows::wireSales(TtolvaDMForm& dm) {
     panel->setButtonAction(QStringLiteral("BitBtn11"), [this, panel] {
         if (dhspForm->openFor(panel->member())) panel->reload();
     });
-    panel->setButtonAction(QStringLiteral("BitBtn12"), [panel, &dm] {
-        if (!panel->member()) return;
-        if (TdhspForm::deleteSelected(dm, dm.ADOQ_dhsp)) panel->reload();
-    });
+    onMember(
+        panel, QStringLiteral("BitBtn12"),
+        [&dm](const frontdesk::DeskMember&) { return TdhspForm::deleteSelected(dm, dm.ADOQ_dhsp); }, NoMember::Ignore);
 }
 
 // Statistics: the five windows from the menus and the side bar, and the hub on the tool

@@ -7,6 +7,7 @@
 // The demo club (as `tolva-db demo FOLDER --members N` makes it) is generated once into
 // <build>/bench-cache/maintenance-N (TOLVA_BENCH_CACHE names another folder) and every run
 // works on a copy of it in work-PID beside, removed at the end.
+#include "bench/benchsupport.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -28,27 +29,14 @@
 #include <functional>
 #include <vector>
 
-#ifndef TOLVA_BENCH_CACHE
-#define TOLVA_BENCH_CACHE "bench-cache"
-#endif
-
 namespace {
 
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
-
-double msOf(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::out;
 
 // Runs `f` `runs` times and prints the median and the range.
 void report(const char* what, int runs, const std::function<void()>& f) {
     std::vector<double> t;
-    for (int i = 0; i < runs; ++i) t.push_back(msOf(f));
+    for (int i = 0; i < runs; ++i) t.push_back(bench::ms(f));
     std::sort(t.begin(), t.end());
     out() << QStringLiteral("%1  median %2 s  (min %3, max %4, %5 runs)\n")
                  .arg(QString::fromUtf8(what), -34)
@@ -59,26 +47,6 @@ void report(const char* what, int runs, const std::function<void()>& f) {
     out().flush();
 }
 
-QString cachedClub(int members) {
-    const QString base = qEnvironmentVariableIsSet("TOLVA_BENCH_CACHE") ? qEnvironmentVariable("TOLVA_BENCH_CACHE")
-                                                                         : QString::fromUtf8(TOLVA_BENCH_CACHE);
-    const QString folder = QStringLiteral("%1/maintenance-%2").arg(base).arg(members);
-    const QString file = core::databaseFileIn(folder);
-    if (QFileInfo::exists(folder + QStringLiteral("/ready.txt"))) return file;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder + QStringLiteral("/data"));
-    out() << "club: generating " << members << " members into " << folder << '\n';
-    out().flush();
-    db::Connection c;
-    c.create(file, QString::fromLatin1(core::kDefaultDatabasePassword));
-    out() << demo::summaryText(demo::fill(c, members));
-    c.checkpoint();
-    c.close();
-    QFile stamp(folder + QStringLiteral("/ready.txt"));
-    if (!stamp.open(QIODevice::WriteOnly)) throw core::Error(QStringLiteral("cannot write the cache stamp"));
-    return file;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +55,7 @@ int main(int argc, char** argv) {
     if (argc > 1) members = QString::fromLocal8Bit(argv[1]).toInt();
     if (members <= 0) members = 100000;
     try {
-        const QString cached = cachedClub(members);
+        const QString cached = bench::cachedClub(QStringLiteral("maintenance"), members);
         const QString work = QFileInfo(cached).absolutePath() + QStringLiteral("/../../work-%1").arg(QCoreApplication::applicationPid());
         QDir(work).removeRecursively();
         QDir().mkpath(work + QStringLiteral("/data"));

@@ -7,6 +7,7 @@
 //
 // The demo club is generated once into <build>/bench-cache/goods-v1-N and reused; every run
 // works on a copy (work-PID), removed at the end.
+#include "bench/benchsupport.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/paths.h"
@@ -34,57 +35,10 @@
 #include <functional>
 #include <vector>
 
-#ifndef TOLVA_BENCH_CACHE
-#define TOLVA_BENCH_CACHE "bench-cache"
-#endif
-
 namespace {
 
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
-
-double ms(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(const std::function<void()>& f, int runs = 5) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) t.push_back(ms(f));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-QString cacheBase() {
-    return qEnvironmentVariableIsSet("TOLVA_BENCH_CACHE") ? qEnvironmentVariable("TOLVA_BENCH_CACHE")
-                                                          : QString::fromUtf8(TOLVA_BENCH_CACHE);
-}
-
-QString cachedClub(int members) {
-    const QString folder = QStringLiteral("%1/goods-v1-%2").arg(cacheBase()).arg(members);
-    const QString file = core::databaseFileIn(folder);
-    const QString ready = folder + QStringLiteral("/ready.txt");
-    if (QFileInfo::exists(file) && QFileInfo::exists(ready)) {
-        out() << "club: cached in " << folder << '\n';
-        return file;
-    }
-    QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder + QStringLiteral("/data"))) throw core::Error(QStringLiteral("cannot make ") + folder);
-    out() << "club: generating " << members << " members into " << folder << '\n';
-    out().flush();
-    db::Connection c;
-    c.create(file, QString::fromLatin1(core::kDefaultDatabasePassword));
-    const demo::Summary s = demo::fill(c, members);
-    c.checkpoint();
-    c.close();
-    QFile stamp(ready);
-    if (!stamp.open(QIODevice::WriteOnly)) throw core::Error(QStringLiteral("cannot write ") + ready);
-    stamp.write(demo::summaryText(s).toUtf8());
-    return file;
-}
+using bench::median;
+using bench::out;
 
 long long peakKb() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -99,15 +53,9 @@ void line(const char* what, double t, int rows) {
 }
 
 int run(int members) {
-    const QString cached = cachedClub(members);
-    const QString work = QDir(cacheBase()).filePath(QStringLiteral("work-%1").arg(QCoreApplication::applicationPid()));
-    struct Remove {
-        QString folder;
-        ~Remove() { QDir(folder).removeRecursively(); }
-    } removeWork{work};
-    if (!QDir().mkpath(work + QStringLiteral("/data"))) throw core::Error(QStringLiteral("cannot make ") + work);
-    const QString file = core::databaseFileIn(work);
-    if (!QFile::copy(cached, file)) throw core::Error(QStringLiteral("cannot copy ") + cached);
+    const QString cached = bench::cachedClub(QStringLiteral("goods-v1"), members);
+    const bench::WorkCopy work(cached);
+    const QString& file = work.file();
     core::session().operatorName = QString::fromUtf8(db::schema::kSuperUser);
 
     db::DataModule dm;
@@ -170,13 +118,5 @@ int run(int members) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    int members = qEnvironmentVariableIsSet("TOLVA_BENCH_MEMBERS") ? qEnvironmentVariableIntValue("TOLVA_BENCH_MEMBERS")
-                                                                   : 100000;
-    if (argc > 1) members = QString::fromLocal8Bit(argv[1]).toInt();
-    try {
-        return run(members);
-    } catch (const core::Error& e) {
-        out() << "error: " << e.message() << '\n';
-        return 1;
-    }
+    return bench::runReporting(run, bench::membersFromArgs(argc, argv));
 }

@@ -6,6 +6,7 @@
 // Event reminders are added to the demo club first (one member in five has one, of every kind).
 //
 //   bench_reminders [MEMBERS]     (MEMBERS also from TOLVA_BENCH_MEMBERS; default 100000)
+#include "bench/benchsupport.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/paths.h"
@@ -32,84 +33,39 @@
 #include <functional>
 #include <vector>
 
-#ifndef TOLVA_BENCH_CACHE
-#define TOLVA_BENCH_CACHE "bench-cache"
-#endif
-
 namespace {
 
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
+using bench::median;
+using bench::out;
+using bench::ms;
 
-double ms(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(const std::function<void()>& f, int runs = 5) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) t.push_back(ms(f));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-QString cacheBase() {
-    return qEnvironmentVariableIsSet("TOLVA_BENCH_CACHE") ? qEnvironmentVariable("TOLVA_BENCH_CACHE")
-                                                          : QString::fromUtf8(TOLVA_BENCH_CACHE);
-}
-
-QString cachedClub(int members) {
-    const QString folder = QStringLiteral("%1/reminders-v1-%2").arg(cacheBase()).arg(members);
-    const QString file = core::databaseFileIn(folder);
-    const QString ready = folder + QStringLiteral("/ready.txt");
-    if (QFileInfo::exists(file) && QFileInfo::exists(ready)) {
-        out() << "club: cached in " << folder << '\n';
-        return file;
+// Event reminders: one member in five, the kinds in turn.
+void addEventReminders(db::Connection& c) {
+    db::Transaction tx(c);
+    db::Statement cards(c, QStringLiteral("select [会员卡号],[会员姓名],[会员类型] from [会员信息] order by [会员卡号]"));
+    db::Statement add(c, QStringLiteral("insert into [事件提醒] ([会员卡号],[会员姓名],[会员类型],[提醒类型],[提醒时间],"
+                                        "[提醒内容]) values(:hykh,:hyxm,:hylx,:txlx,:txsj,:txnr)"));
+    const QDate today = core::today();
+    int i = 0;
+    while (cards.next()) {
+        if (i++ % 5 != 0) continue;
+        const int kind = (i / 5) % 4;
+        const QDate d = today.addDays(i % 60 - 30);
+        const QString time = QStringLiteral("%1:00:00").arg(8 + i % 12, 2, 10, QLatin1Char('0'));
+        const QString when = kind == 0   ? d.toString(QStringLiteral("yyyy-MM-dd ")) + time
+                             : kind == 1 ? time
+                             : kind == 2 ? d.toString(QStringLiteral("dd ")) + time
+                                         : d.toString(QStringLiteral("MM-dd ")) + time;
+        add.bind(QStringLiteral("hykh"), cards.value(0));
+        add.bind(QStringLiteral("hyxm"), cards.value(1));
+        add.bind(QStringLiteral("hylx"), cards.value(2));
+        add.bind(QStringLiteral("txlx"), kind);
+        add.bind(QStringLiteral("txsj"), when);
+        add.bind(QStringLiteral("txnr"), QStringLiteral("回访"));
+        add.exec();
+        add.reset();
     }
-    QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder + QStringLiteral("/data"))) throw core::Error(QStringLiteral("cannot make ") + folder);
-    out() << "club: generating " << members << " members into " << folder << '\n';
-    out().flush();
-    db::Connection c;
-    c.create(file, QString::fromLatin1(core::kDefaultDatabasePassword));
-    const demo::Summary s = demo::fill(c, members);
-    // Event reminders: one member in five, the kinds in turn.
-    {
-        db::Transaction tx(c);
-        db::Statement cards(c, QStringLiteral("select [会员卡号],[会员姓名],[会员类型] from [会员信息] order by [会员卡号]"));
-        db::Statement add(c, QStringLiteral("insert into [事件提醒] ([会员卡号],[会员姓名],[会员类型],[提醒类型],[提醒时间],"
-                                            "[提醒内容]) values(:hykh,:hyxm,:hylx,:txlx,:txsj,:txnr)"));
-        const QDate today = core::today();
-        int i = 0;
-        while (cards.next()) {
-            if (i++ % 5 != 0) continue;
-            const int kind = (i / 5) % 4;
-            const QDate d = today.addDays(i % 60 - 30);
-            const QString time = QStringLiteral("%1:00:00").arg(8 + i % 12, 2, 10, QLatin1Char('0'));
-            const QString when = kind == 0   ? d.toString(QStringLiteral("yyyy-MM-dd ")) + time
-                                 : kind == 1 ? time
-                                 : kind == 2 ? d.toString(QStringLiteral("dd ")) + time
-                                             : d.toString(QStringLiteral("MM-dd ")) + time;
-            add.bind(QStringLiteral("hykh"), cards.value(0));
-            add.bind(QStringLiteral("hyxm"), cards.value(1));
-            add.bind(QStringLiteral("hylx"), cards.value(2));
-            add.bind(QStringLiteral("txlx"), kind);
-            add.bind(QStringLiteral("txsj"), when);
-            add.bind(QStringLiteral("txnr"), QStringLiteral("回访"));
-            add.exec();
-            add.reset();
-        }
-        tx.commit();
-    }
-    c.checkpoint();
-    c.close();
-    QFile stamp(ready);
-    if (!stamp.open(QIODevice::WriteOnly)) throw core::Error(QStringLiteral("cannot write ") + ready);
-    stamp.write(demo::summaryText(s).toUtf8());
-    return file;
+    tx.commit();
 }
 
 QStringList listRows(db::DataModule& dm) {
@@ -124,15 +80,9 @@ QStringList listRows(db::DataModule& dm) {
 }
 
 int run(int members) {
-    const QString cached = cachedClub(members);
-    const QString work = QDir(cacheBase()).filePath(QStringLiteral("work-%1").arg(QCoreApplication::applicationPid()));
-    struct Remove {
-        QString folder;
-        ~Remove() { QDir(folder).removeRecursively(); }
-    } removeWork{work};
-    if (!QDir().mkpath(work + QStringLiteral("/data"))) throw core::Error(QStringLiteral("cannot make ") + work);
-    const QString file = core::databaseFileIn(work);
-    if (!QFile::copy(cached, file)) throw core::Error(QStringLiteral("cannot copy ") + cached);
+    const QString cached = bench::cachedClub(QStringLiteral("reminders-v1"), members, addEventReminders);
+    const bench::WorkCopy work(cached);
+    const QString& file = work.file();
     core::session().operatorName = QString::fromUtf8(db::schema::kSuperUser);
 
     db::DataModule dm;
@@ -199,13 +149,5 @@ int run(int members) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    int members = qEnvironmentVariableIsSet("TOLVA_BENCH_MEMBERS") ? qEnvironmentVariableIntValue("TOLVA_BENCH_MEMBERS")
-                                                                   : 100000;
-    if (argc > 1) members = QString::fromLocal8Bit(argv[1]).toInt();
-    try {
-        return run(members);
-    } catch (const core::Error& e) {
-        out() << "error: " << e.message() << '\n';
-        return 1;
-    }
+    return bench::runReporting(run, bench::membersFromArgs(argc, argv));
 }

@@ -9,7 +9,7 @@
 #include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
-#include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -39,9 +39,9 @@ TjhcxForm::TjhcxForm(db::DataModule& dm, goods::Journal j) : m_dm(dm), m_journal
     setWindowTitle(purchases ? QStringLiteral("商品采购查询") : QStringLiteral("商品销售查询"));
     auto* outer = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = goods::toolButton(this, "SpeedButton1", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton2 = goods::toolButton(this, "SpeedButton2", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton3 = goods::toolButton(this, "SpeedButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);
@@ -111,8 +111,8 @@ void TjhcxForm::layoutGrids() {
 
 void TjhcxForm::BitBtn1Click() {
     for (ui::DateEdit* box : {DateEdit1, DateEdit2}) {
-        if (!box->date().isValid()) {
-            ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
+        QDate date;
+        if (!ui::readDate(box, &date)) {
             box->setFocus();
             return;
         }

@@ -10,6 +10,7 @@
 #include "ui/formlayout.h"
 #include "ui/handler.h"
 #include "ui/modal.h"
+#include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,10 +25,10 @@ TkccxForm::TkccxForm(db::DataModule& dm) : m_dm(dm) {
     setWindowTitle(QStringLiteral("当前库存查询"));
     auto* outer = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = goods::toolButton(this, "SpeedButton1", QStringLiteral("查看明细"), QStyle::SP_FileDialogContentsView);
-    SpeedButton3 = goods::toolButton(this, "SpeedButton3", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton2 = goods::toolButton(this, "SpeedButton2", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton4 = goods::toolButton(this, "SpeedButton4", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("查看明细"), QStyle::SP_FileDialogContentsView);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4}) tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);

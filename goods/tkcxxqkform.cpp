@@ -7,7 +7,6 @@
 #include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
-#include "ui/prompts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -70,8 +69,8 @@ void TkcxxqkForm::prepare(const QString& code, const QString& name, const QStrin
 
 bool TkcxxqkForm::loadList() {
     for (ui::DateEdit* box : {DateEdit1, DateEdit2}) {
-        if (!box->date().isValid()) {
-            ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
+        QDate date;
+        if (!ui::readDate(box, &date)) {
             box->setFocus();
             return false;
         }

@@ -14,6 +14,7 @@
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,16 +51,6 @@ std::vector<QTreeWidgetItem*> fillTree(QTreeWidget* view, const CategoryTree& tr
 
 int nodeOf(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; }
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, int icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
-
 void exportGrid(const ui::DBGrid& grid, const db::Dataset& ds, const QString& suggestedName) {
     const QString path = ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), suggestedName);
     if (path.isEmpty()) return;
@@ -83,12 +74,12 @@ TspxxForm::TspxxForm(db::DataModule& dm) : m_dm(dm) {
     auto* outer = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = goods::toolButton(this, "SpeedButton1", QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton2 = goods::toolButton(this, "SpeedButton2", QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton3 = goods::toolButton(this, "SpeedButton3", QStringLiteral("删除"), QStyle::SP_TrashIcon);
-    SpeedButton4 = goods::toolButton(this, "SpeedButton4", QStringLiteral("打印"), QStyle::SP_FileDialogContentsView);
-    SpeedButton6 = goods::toolButton(this, "SpeedButton6", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton5 = goods::toolButton(this, "SpeedButton5", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("删除"), QStyle::SP_TrashIcon);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("打印"), QStyle::SP_FileDialogContentsView);
+    SpeedButton6 = ui::toolButton(this, "SpeedButton6", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton5 = ui::toolButton(this, "SpeedButton5", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton6, SpeedButton5})
         tools->addWidget(b);
     tools->addStretch(1);

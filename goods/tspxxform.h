@@ -89,9 +89,6 @@ std::vector<QTreeWidgetItem*> fillTree(QTreeWidget* view, const CategoryTree& tr
 // The node index an item carries; -1 for none.
 int nodeOf(const QTreeWidgetItem* item);
 
-// A captioned tool button of the goods windows.
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, int icon);
-
 // "导出": the grid's visible rows and columns, under its titles, to a chosen .xlsx or .csv.
 void exportGrid(const ui::DBGrid& grid, const db::Dataset& ds, const QString& suggestedName);
 

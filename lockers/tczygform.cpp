@@ -29,13 +29,6 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
     return l;
 }
 
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
 } // namespace
 
 TczygForm::TczygForm(db::DataModule& dm) : m_dm(dm) {
@@ -138,7 +131,7 @@ void TczygForm::BitBtn1Click() {
         return;
     }
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     const lockers::Renter who{Edit1->text().trimmed(), Label3->text(), Label4->text()};
     const lockers::RentalEntry e{m_locker.code, from, to, CurrencyEdit1->money(), Edit2->text(), m_locker.id};
     ui::runHandler([&] {

@@ -29,14 +29,6 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
     return l;
 }
 
-// A date box that holds no date stops the save with the conversion error.
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
 } // namespace
 
 TxzygForm::TxzygForm(db::DataModule& dm) : m_dm(dm) {
@@ -169,7 +161,7 @@ void TxzygForm::CurrencyEdit1Change() { showTotal(); }
 
 void TxzygForm::BitBtn1Click() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     const lockers::RentalEntry e{m_locker, from, to, CurrencyEdit1->money(), Edit2->text(), m_lockerId};
     ui::runHandler(
         [&] {

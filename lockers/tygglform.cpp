@@ -7,16 +7,17 @@
 #include "lockers/tczygform.h"
 #include "lockers/thytgform.h"
 #include "lockers/tygxfform.h"
-#include "reports/export.h"
+#include "reports/gridexport.h"
 #include "reports/layouts.h"
+#include "reports/reportlayout.h"
 #include "reports/tvornpreview.h"
-#include "ui/choosers.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -28,52 +29,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
-
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
-// The grid's visible columns under their titles, with the kinds the report gives them.
-std::vector<reports::ExportColumn> exportColumns(const ui::DBGrid* grid, const QString& report) {
-    const std::vector<reports::ExportColumn> printed = reports::exportColumnsOf(reports::reportLayout(report));
-    std::vector<reports::ExportColumn> columns;
-    for (const ui::GridColumn& c : grid->visibleColumns()) {
-        reports::ExportColumn e{c.name, c.title, reports::fieldKindOf(c.name)};
-        for (const reports::ExportColumn& p : printed)
-            if (p.field == c.name) e.kind = p.kind;
-        columns.push_back(e);
-    }
-    return columns;
-}
-
-} // namespace
-
 TygglForm::TygglForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("TygglForm"));
     setWindowTitle(QStringLiteral("衣柜管理"));
     auto* outer = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("衣柜出租"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("衣柜续费"), QStyle::SP_BrowserReload);
-    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("会员退柜"), QStyle::SP_ArrowBack);
-    SpeedButton4 = toolButton(this, "SpeedButton4", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton5 = toolButton(this, "SpeedButton5", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton6 = toolButton(this, "SpeedButton6", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("衣柜出租"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("衣柜续费"), QStyle::SP_BrowserReload);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("会员退柜"), QStyle::SP_ArrowBack);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton5 = ui::toolButton(this, "SpeedButton5", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton6 = ui::toolButton(this, "SpeedButton6", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6})
         tools->addWidget(b);
     tools->addStretch(1);
@@ -207,7 +174,7 @@ void TygglForm::BitBtn1Click() {
 
 void TygglForm::BitBtn2Click() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     ui::runHandler([&] {
         m_dm.ADODS_ygcz.setFilter(lockers::ledgerFilter(from, to, ComboBox2->currentText(), Edit2->text()));
     });
@@ -322,17 +289,13 @@ void TygglForm::SpeedButton4Click() {
 }
 
 void TygglForm::SpeedButton5Click() {
-    const bool lockersTab = PageControl1->currentIndex() == 0;
-    const QString path = ui::chooseSaveFile(
-        QStringLiteral("导出"), reports::exportFileFilter(),
-        lockersTab ? QStringLiteral("衣柜状态统计.xlsx") : QStringLiteral("衣柜出租记录.xlsx"));
-    if (path.isEmpty()) return;
-    ui::runHandler([&] {
-        if (lockersTab)
-            reports::exportRows(m_dm.ADODS_ygzt, exportColumns(DBGrid1, QStringLiteral("TygztreportForm")), path);
-        else
-            reports::exportRows(m_dm.ADODS_ygcz, exportColumns(DBGrid2, QStringLiteral("TygczreportForm")), path);
-    });
+    if (PageControl1->currentIndex() == 0) {
+        const reports::ReportLayout layout = reports::reportLayout(QStringLiteral("TygztreportForm"));
+        reports::exportGrid(*DBGrid1, m_dm.ADODS_ygzt, QStringLiteral("衣柜状态统计.xlsx"), &layout);
+    } else {
+        const reports::ReportLayout layout = reports::reportLayout(QStringLiteral("TygczreportForm"));
+        reports::exportGrid(*DBGrid2, m_dm.ADODS_ygcz, QStringLiteral("衣柜出租记录.xlsx"), &layout);
+    }
 }
 
 void TygglForm::SpeedButton6Click() { reject(); }

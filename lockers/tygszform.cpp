@@ -8,6 +8,7 @@
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -24,13 +25,9 @@ TygszForm::TygszForm(db::DataModule& dm) : m_dm(dm) {
                                  QStringLiteral("退出")};
     const QStyle::StandardPixmap icons[4] = {QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView,
                                              QStyle::SP_TrashIcon, QStyle::SP_DialogCloseButton};
+    const char* names[4] = {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"};
     for (int i = 0; i < 4; ++i) {
-        *buttons[i] = new QToolButton(this);
-        (*buttons[i])->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
-        (*buttons[i])->setText(captions[i]);
-        (*buttons[i])->setIcon(style()->standardIcon(icons[i]));
-        (*buttons[i])->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        (*buttons[i])->setAutoRaise(true);
+        *buttons[i] = ui::toolButton(this, names[i], captions[i], icons[i]);
         (*buttons[i])->setMinimumSize(72, 44);
         bar->addWidget(*buttons[i]);
     }

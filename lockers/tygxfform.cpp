@@ -7,7 +7,6 @@
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
-#include "ui/prompts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,9 +81,8 @@ void TygxfForm::prepare(Mode mode, const lockers::RunningRental& rental) {
 }
 
 void TygxfForm::BitBtn1Click() {
-    const QDate end = DateEdit1->date();
-    if (!end.isValid()) {
-        ui::error(QStringLiteral("“%1”不是有效的日期！").arg(DateEdit1->text()));
+    QDate end;
+    if (!ui::readDate(DateEdit1, &end)) {
         DateEdit1->setFocus();
         return;
     }

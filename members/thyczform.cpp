@@ -5,16 +5,16 @@
 #include "db/datamodule.h"
 #include "members/paymentstats.h"
 #include "members/thyjfform.h"
-#include "reports/export.h"
+#include "reports/gridexport.h"
 #include "reports/layouts.h"
+#include "reports/reportlayout.h"
 #include "reports/tvornpreview.h"
-#include "ui/choosers.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
 #include "ui/modal.h"
-#include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,38 +24,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
-
-// A date box that holds no date ends the action with the conversion error.
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
-} // namespace
-
 ThyczForm::ThyczForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("ThyczForm"));
     setWindowTitle(QStringLiteral("会员交费统计"));
     auto* outer = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("会员交费"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton4 = toolButton(this, "SpeedButton4", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("会员交费"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton4, SpeedButton3}) tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);
@@ -105,7 +83,7 @@ void ThyczForm::prepare() {
 
 bool ThyczForm::loadList() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return false;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return false;
     if (!ui::runHandler([&] { members::loadPayments(m_dm, from, to, Edit1->text()); })) return false;
     layoutGrid();
     return true;
@@ -136,21 +114,9 @@ void ThyczForm::SpeedButton2Click() {
 void ThyczForm::SpeedButton3Click() { reject(); }
 
 void ThyczForm::SpeedButton4Click() {
-    const QString path =
-        ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), QStringLiteral("会员交费统计.xlsx"));
-    if (path.isEmpty()) return;
     // What the grid shows, under its titles; money and dates keep their kinds.
-    const std::vector<reports::ExportColumn> printed = reports::exportColumnsOf(reports::layouts::ThyczreportForm());
-    std::vector<reports::ExportColumn> columns;
-    for (const ui::GridColumn& c : DBGrid1->visibleColumns()) {
-        reports::ExportColumn e{c.name, c.title};
-        for (const reports::ExportColumn& p : printed)
-            if (p.field == c.name) e.kind = p.kind;
-        columns.push_back(e);
-    }
-    ui::runHandler([&] {
-        reports::exportRows(m_dm.ADOQ_hycz, columns, path);
-    });
+    const reports::ReportLayout layout = reports::layouts::ThyczreportForm();
+    reports::exportGrid(*DBGrid1, m_dm.ADOQ_hycz, QStringLiteral("会员交费统计.xlsx"), &layout);
 }
 
 void ThyczForm::done(int r) {

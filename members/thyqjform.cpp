@@ -6,14 +6,14 @@
 #include "members/leavelist.h"
 #include "members/thyqjlrform.h"
 #include "members/thyxjform.h"
-#include "reports/export.h"
-#include "ui/choosers.h"
+#include "reports/gridexport.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,37 +22,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
-
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
-
-} // namespace
-
 ThyqjForm::ThyqjForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("ThyqjForm"));
     setWindowTitle(QStringLiteral("会员请假管理"));
     auto* outer = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("销假"), QStyle::SP_DialogApplyButton);
-    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("删除"), QStyle::SP_TrashIcon);
-    SpeedButton4 = toolButton(this, "SpeedButton4", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
-    SpeedButton5 = toolButton(this, "SpeedButton5", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("销假"), QStyle::SP_DialogApplyButton);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("删除"), QStyle::SP_TrashIcon);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton5 = ui::toolButton(this, "SpeedButton5", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);
@@ -102,7 +81,7 @@ void ThyqjForm::prepare() {
 
 bool ThyqjForm::loadList() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return false;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return false;
     if (!ui::runHandler([&] { members::loadLeaves(m_dm, from, to, Edit1->text()); })) return false;
     layoutGrid();
     return true;
@@ -165,13 +144,7 @@ void ThyqjForm::SpeedButton3Click() {
 void ThyqjForm::SpeedButton4Click() { reject(); }
 
 void ThyqjForm::SpeedButton5Click() {
-    const QString path =
-        ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), QStringLiteral("会员请假.xlsx"));
-    if (path.isEmpty()) return;
-    std::vector<reports::ExportColumn> columns;
-    for (const ui::GridColumn& c : DBGrid1->visibleColumns())
-        columns.push_back({c.name, c.title, reports::fieldKindOf(c.name)});
-    ui::runHandler([&] { reports::exportRows(m_dm.ADOQ_hyqj, columns, path); });
+    reports::exportGrid(*DBGrid1, m_dm.ADOQ_hyqj, QStringLiteral("会员请假.xlsx"));
 }
 
 void ThyqjForm::done(int r) {

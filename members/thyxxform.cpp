@@ -9,11 +9,11 @@
 #include "members/thyxxlrform.h"
 #include "members/thyzxform.h"
 #include "core/clock.h"
-#include "reports/export.h"
+#include "reports/gridexport.h"
 #include "reports/layouts.h"
+#include "reports/reportlayout.h"
 #include "reports/tvornpreview.h"
 #include "settings/cardtypes.h"
-#include "ui/choosers.h"
 #include "ui/dbgrid.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
@@ -21,6 +21,7 @@
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,16 +41,6 @@ namespace {
 
 const QString kCardColumn = QStringLiteral("会员卡号");
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
-
 // The columns the list shows, with their widths; the others (the password above all)
 // stay hidden.
 const std::pair<const char*, int> kShown[] = {
@@ -67,14 +58,14 @@ ThyxxForm::ThyxxForm(db::DataModule& dm) : m_dm(dm) {
     auto* outer = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("增加会员"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("修改会员"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("删除会员"), QStyle::SP_TrashIcon);
-    SpeedButton4 = toolButton(this, "SpeedButton4", QStringLiteral("会员交费"), QStyle::SP_DialogApplyButton);
-    SpeedButton5 = toolButton(this, "SpeedButton5", QStringLiteral("打印"), QStyle::SP_FileDialogContentsView);
-    SpeedButton6 = toolButton(this, "SpeedButton6", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton7 = toolButton(this, "SpeedButton7", QStringLiteral("其它操作"), QStyle::SP_ArrowDown);
-    SpeedButton8 = toolButton(this, "SpeedButton8", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("增加会员"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("修改会员"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("删除会员"), QStyle::SP_TrashIcon);
+    SpeedButton4 = ui::toolButton(this, "SpeedButton4", QStringLiteral("会员交费"), QStyle::SP_DialogApplyButton);
+    SpeedButton5 = ui::toolButton(this, "SpeedButton5", QStringLiteral("打印"), QStyle::SP_FileDialogContentsView);
+    SpeedButton6 = ui::toolButton(this, "SpeedButton6", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton7 = ui::toolButton(this, "SpeedButton7", QStringLiteral("其它操作"), QStyle::SP_ArrowDown);
+    SpeedButton8 = ui::toolButton(this, "SpeedButton8", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6,
                            SpeedButton7, SpeedButton8})
         tools->addWidget(b);
@@ -307,18 +298,9 @@ void ThyxxForm::SpeedButton5Click() {
 
 void ThyxxForm::SpeedButton6Click() {
     if (!m_dm.ADODS_hyxx.isOpen()) return;
-    const QString path =
-        ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), QStringLiteral("会员基本信息.xlsx"));
-    if (path.isEmpty()) return;
-    std::vector<reports::ExportColumn> columns;
-    for (const ui::GridColumn& c : DBGrid1->visibleColumns()) {
-        reports::FieldKind kind = reports::fieldKindOf(c.name);
-        if (c.name == QStringLiteral("加入时间") || c.name == QStringLiteral("开卡日期") ||
-            c.name == QStringLiteral("到期日期"))
-            kind = reports::FieldKind::Date;
-        columns.push_back({c.name, c.title, kind});
-    }
-    ui::runHandler([&] { reports::exportRows(m_dm.ADODS_hyxx, columns, path); });
+    // The dates the report prints as dates are exported as dates.
+    const reports::ReportLayout layout = reports::layouts::ThyxxreportForm();
+    reports::exportGrid(*DBGrid1, m_dm.ADODS_hyxx, QStringLiteral("会员基本信息.xlsx"), &layout);
 }
 
 void ThyxxForm::SpeedButton7Click() { PopupMenu1->popup(SpeedButton7->mapToGlobal(QPoint(0, SpeedButton7->height()))); }

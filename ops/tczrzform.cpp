@@ -10,7 +10,7 @@
 #include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
-#include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,29 +20,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
-
-} // namespace
-
 TczrzForm::TczrzForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("TczrzForm"));
     setWindowTitle(QStringLiteral("操作日志"));
     auto* outer = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
-    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(this, "SpeedButton1", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton2 = ui::toolButton(this, "SpeedButton2", QStringLiteral("导出"), QStyle::SP_DialogSaveButton);
+    SpeedButton3 = ui::toolButton(this, "SpeedButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);
@@ -95,13 +81,9 @@ void TczrzForm::prepare() {
 }
 
 bool TczrzForm::loadList() {
-    ops::LogQuery q{DateEdit1->date(), DateEdit2->date(), Edit1->text(), Edit2->text(), Edit3->text()};
-    for (const ui::DateEdit* box : {DateEdit1, DateEdit2}) {
-        if (!box->date().isValid()) {
-            ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-            return false;
-        }
-    }
+    QDate from, to;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return false;
+    ops::LogQuery q{from, to, Edit1->text(), Edit2->text(), Edit3->text()};
     if (!ui::runHandler([&] { ops::loadLog(m_dm, q); })) return false;
     m_from = q.from;
     m_to = q.to;

@@ -14,6 +14,7 @@
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
+#include "ui/toolbutton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,23 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    auto* b = ui::make<QToolButton>(parent, name);
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(64);
-    return b;
-}
-
-bool readDate(const ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    return false;
-}
 
 QLabel* heading(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
@@ -66,10 +50,10 @@ TsjglForm::TsjglForm(db::DataModule& dm) : m_dm(dm) {
     buy->setObjectName(QStringLiteral("TabSheet1"));
     auto* bl = new QVBoxLayout(buy);
     auto* bar = new QHBoxLayout;
-    SpeedButton1 = toolButton(buy, "SpeedButton1", QStringLiteral("购买私教"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton2 = toolButton(buy, "SpeedButton2", QStringLiteral("删除记录"), QStyle::SP_TrashIcon);
-    SpeedButton3 = toolButton(buy, "SpeedButton3", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton4 = toolButton(buy, "SpeedButton4", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton1 = ui::toolButton(buy, "SpeedButton1", QStringLiteral("购买私教"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton2 = ui::toolButton(buy, "SpeedButton2", QStringLiteral("删除记录"), QStyle::SP_TrashIcon);
+    SpeedButton3 = ui::toolButton(buy, "SpeedButton3", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton4 = ui::toolButton(buy, "SpeedButton4", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) bar->addWidget(b);
     bar->addSpacing(20);
     RadioButton1 = ui::make<QRadioButton>(buy, "RadioButton1");
@@ -154,9 +138,9 @@ TsjglForm::TsjglForm(db::DataModule& dm) : m_dm(dm) {
     use->setObjectName(QStringLiteral("TabSheet2"));
     auto* ul = new QVBoxLayout(use);
     auto* ubar = new QHBoxLayout;
-    SpeedButton5 = toolButton(use, "SpeedButton5", QStringLiteral("增加消费"), QStyle::SP_FileDialogNewFolder);
-    SpeedButton6 = toolButton(use, "SpeedButton6", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
-    SpeedButton7 = toolButton(use, "SpeedButton7", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+    SpeedButton5 = ui::toolButton(use, "SpeedButton5", QStringLiteral("增加消费"), QStyle::SP_FileDialogNewFolder);
+    SpeedButton6 = ui::toolButton(use, "SpeedButton6", QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton7 = ui::toolButton(use, "SpeedButton7", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {SpeedButton5, SpeedButton6, SpeedButton7}) ubar->addWidget(b);
     ubar->addStretch(1);
     ul->addLayout(ubar);
@@ -267,14 +251,14 @@ void TsjglForm::followSummary() {
 
 bool TsjglForm::filterPurchases() {
     QDate from, to;
-    if (!readDate(DateEdit1, &from) || !readDate(DateEdit2, &to)) return false;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return false;
     m_dm.ADODS_gmsj.setFilter(training::purchaseFilter(from, to, Edit2->text(), ComboBox2->currentText()));
     return true;
 }
 
 bool TsjglForm::filterConsumptions() {
     QDate from, to;
-    if (!readDate(DateEdit3, &from) || !readDate(DateEdit4, &to)) return false;
+    if (!ui::readDate(DateEdit3, &from) || !ui::readDate(DateEdit4, &to)) return false;
     m_dm.ADODS_sjxf.setFilter(training::consumptionFilter(from, to, Edit3->text(), ComboBox3->currentText()));
     return true;
 }

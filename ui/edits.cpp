@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/datetext.h"
+#include "ui/prompts.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -158,5 +159,12 @@ QTime TimeEdit::time() const {
 }
 
 void TimeEdit::setTime(const QTime& t) { setText(t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString()); }
+
+bool readDate(const DateEdit* box, QDate* out) {
+    *out = box->date();
+    if (out->isValid()) return true;
+    error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
+    return false;
+}
 
 } // namespace ui

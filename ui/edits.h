@@ -55,6 +55,10 @@ private:
     QCalendarWidget* m_calendar = nullptr;
 };
 
+// The box's date into `out`. A box that holds no date shows "“…”不是有效的日期！" and
+// gives false: the action stops there.
+bool readDate(const DateEdit* box, QDate* out);
+
 // An amount: digits, one point and at most two decimals, a leading minus when allowed.
 // Reads as Money (an empty box or a lone "." or "-" is 0); shows "0.00" once editing
 // finishes.

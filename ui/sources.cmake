@@ -15,4 +15,5 @@ set(WINDOWS
   modal
   passwordboxes
   prompts
+  toolbutton
 )
