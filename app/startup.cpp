@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace app {
 
@@ -23,6 +25,13 @@ void installFontSubstitutes() {
                               QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")};
     QFont::insertSubstitutions(QStringLiteral("宋体"), song);
     QFont::insertSubstitutions(QStringLiteral("华文中宋"), song);
+}
+
+bool installQtTranslations() {
+    static QTranslator qtbase;
+    if (!qtbase.isEmpty()) return true;
+    if (!qtbase.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    return QCoreApplication::installTranslator(&qtbase);
 }
 
 namespace {
@@ -104,6 +113,7 @@ int run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("朴岸健身房管理系统"));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
+    installQtTranslations();
     QFont base(QStringLiteral("宋体"));
     base.setPixelSize(12);
     QApplication::setFont(base);

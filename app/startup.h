@@ -14,6 +14,9 @@ int run(int argc, char** argv);
 std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash);
 // Gives the preferred input method to the edit boxes that take it (empty: no change).
 void applyInputMethod(const QString& name);
+// Qt's own dialogs and buttons (file chooser, print set-up, context menus of edit boxes)
+// in Chinese; false when the translation is not installed.
+bool installQtTranslations();
 // Maps the Windows font names the program uses to the CJK fonts installed here.
 void installFontSubstitutes();
 } // namespace app

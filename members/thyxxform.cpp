@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -185,6 +186,12 @@ void ThyxxForm::layoutGrid() {
         if (c < 0) continue;
         h->moveSection(h->visualIndex(c), to++);
     }
+    // Hiding every column and showing the chosen ones leaves the current cell wherever the
+    // hiding pushed it (far right); it goes back to the card number so the list opens at
+    // its left edge.
+    const QModelIndex cur = DBGrid1->currentIndex();
+    if (cur.isValid() && h->count() > 0) DBGrid1->setCurrentIndex(cur.siblingAtColumn(h->logicalIndex(0)));
+    DBGrid1->horizontalScrollBar()->setValue(0);
 }
 
 void ThyxxForm::applyFilter(const db::Filter& f) {

@@ -36,7 +36,7 @@ TzwlrForm::TzwlrForm(db::DataModule& dm) : m_dm(dm) {
     BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("确定"));
     BitBtn4 = ui::button(this, "BitBtn4", QStringLiteral("退出"));
     outer->addLayout(ui::buttonRow({BitBtn1, BitBtn2, BitBtn3, BitBtn4}));
-    setFixedSize(300, 320);
+    setFixedSize(380, 320); // four buttons side by side at their full width
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

@@ -62,6 +62,13 @@ TEST(Startup, CreatesEveryWindowOnceWithTheLoginListFilled) {
     EXPECT_EQ(windows->LoginForm->windowTitle(), QStringLiteral("欢迎使用朴岸健身房管理系统"));
 }
 
+TEST(Startup, QtsOwnDialogsSpeakChinese) {
+    ASSERT_TRUE(app::installQtTranslations());
+    EXPECT_TRUE(app::installQtTranslations()); // a second call keeps the one translator
+    for (const char* english : {"Look in:", "Files of type:", "&Save"})
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", english), QString::fromLatin1(english)) << english;
+}
+
 TEST(Startup, ThePreferredInputMethodGoesToTheListedBoxesOnly) {
     testsupport::ProgramFolder folder;
     testsupport::PromptScript prompts;

@@ -14,6 +14,7 @@
 #include "ui/dbgrid.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -78,6 +79,11 @@ protected:
 TEST_F(MemberListWindow, TheTreeAndTheTickNarrowTheList) {
     openList([this] {
         EXPECT_EQ(listed(), (QStringList{"K1", "K3"}));
+        // The list opens at its left edge: the current cell on the card number.
+        const QModelIndex cur = list().DBGrid1->currentIndex();
+        ASSERT_TRUE(cur.isValid());
+        EXPECT_EQ(list().DBGrid1->horizontalHeader()->visualIndex(cur.column()), 0);
+        EXPECT_EQ(cur.column(), list().DBGrid1->columnOf(QStringLiteral("会员卡号")));
         QTreeWidgetItem* root = list().TreeView1->topLevelItem(0);
         ASSERT_EQ(root->text(0), QStringLiteral("所有等级"));
         ASSERT_EQ(root->childCount(), 2);

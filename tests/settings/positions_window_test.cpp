@@ -4,6 +4,8 @@
 #include "tests/support/fixture.h"
 #include "ui/dbgrid.h"
 
+#include <QPushButton>
+
 namespace {
 
 class Positions : public testsupport::DataTest {
@@ -43,3 +45,11 @@ TEST_F(Positions, ATypedNameIsSavedWithItsRowAndAFailedSaveShowsTheStoredName) {
 }
 
 } // namespace
+
+TEST_F(Positions, TheFourButtonsGetTheirFullWidth) {
+    form.show();
+    for (QPushButton* b : {form.BitBtn1, form.BitBtn2, form.BitBtn3, form.BitBtn4})
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    form.hide();
+}
+
