@@ -50,6 +50,11 @@ QString Money::shortestText() const {
     return t;
 }
 
+bool Money::lineFits(Money price, double quantity, double rate) {
+    const double yuan = price.yuan() * quantity * rate;
+    return std::isfinite(yuan) && std::fabs(yuan) < kMostYuan;
+}
+
 Money Money::lineAmount(Money price, double quantity, double rate) {
     return fromYuan(price.yuan() * quantity * rate);
 }

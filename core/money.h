@@ -33,8 +33,11 @@ public:
     Money& operator-=(Money o) { m_cents -= o.m_cents; return *this; }
     constexpr auto operator<=>(const Money&) const = default;
 
-    // price x quantity x rate, rounded half to even to the cent.
+    // price x quantity x rate, rounded half to even to the cent. Only for a line that
+    // lineFits(): a larger product has no whole cents.
     static Money lineAmount(Money price, double quantity, double rate);
+    // True when price x quantity x rate is a finite amount below kMostYuan in size.
+    static bool lineFits(Money price, double quantity, double rate);
 
 private:
     constexpr explicit Money(int64_t c) : m_cents(c) {}

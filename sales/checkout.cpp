@@ -84,6 +84,13 @@ void checkPayment(Direction d, const Payment& p, core::Money total, core::Money 
 
 QString quantityText(double q) { return QString::number(q, 'g', 15); }
 
+// A line's amount, refused when it is beyond any amount the desk takes.
+core::Money checkedLineAmount(core::Money price, double quantity, double rate) {
+    if (!core::Money::lineFits(price, quantity, rate))
+        throw core::Error(QStringLiteral("商品金额过大，请检查单价、数量和折扣率！"));
+    return core::Money::lineAmount(price, quantity, rate);
+}
+
 } // namespace
 
 QString payModeText(PayMode m) {
@@ -144,7 +151,7 @@ BasketLine addBasketLine(db::DataModule& dm, const GoodsChoice& goods, double qu
     l.price = goods.price;
     l.quantity = quantity;
     l.rate = rate;
-    l.amount = core::Money::lineAmount(goods.price, quantity, rate);
+    l.amount = checkedLineAmount(goods.price, quantity, rate);
     dm.run(kAppend, {{QStringLiteral("xh"), l.number},
                      {QStringLiteral("spbh"), l.code},
                      {QStringLiteral("spmc"), l.name},
@@ -157,7 +164,7 @@ BasketLine addBasketLine(db::DataModule& dm, const GoodsChoice& goods, double qu
 }
 
 core::Money changeBasketLine(db::DataModule& dm, int number, core::Money price, double quantity, double rate) {
-    const core::Money amount = core::Money::lineAmount(price, quantity, rate);
+    const core::Money amount = checkedLineAmount(price, quantity, rate);
     dm.run(kChange, {{QStringLiteral("xh"), number},
                      {QStringLiteral("dj"), money(price)},
                      {QStringLiteral("sl"), quantity},

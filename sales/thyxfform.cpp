@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,7 +94,7 @@ ThyxfForm::ThyxfForm(db::DataModule& dm, sales::Direction d) : m_dm(dm), m_direc
     auto* qty = new QHBoxLayout;
     qty->addWidget(new QLabel(QStringLiteral("消费数量："), Panel1));
     Edit3 = ui::make<QLineEdit>(Panel1, "Edit3");
-    Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), Edit3));
+    ui::acceptNumber(Edit3, 6, 3, true);
     qty->addWidget(Edit3, 1);
     BitBtn6 = ui::button(Panel1, "BitBtn6", QStringLiteral("确定"));
     BitBtn7 = ui::button(Panel1, "BitBtn7", QStringLiteral("取消"));

@@ -1,5 +1,6 @@
 #include "sales/tjfdhhjform.h"
 
+#include "ui/edits.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TjfdhhjForm::TjfdhhjForm(db::DataModule& dm) : m_dm(dm) {
@@ -22,7 +22,7 @@ TjfdhhjForm::TjfdhhjForm(db::DataModule& dm) : m_dm(dm) {
     Label3 = ui::make<QLabel>(this, "Label3");
     for (QLabel* l : {Label2, Label3}) l->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit1));
+    ui::acceptNumber(Edit1, 9);
     ui::addField(g, 0, 0, QStringLiteral("可用积分："), Label2);
     ui::addField(g, 1, 0, QStringLiteral("兑换比率："), Label3);
     ui::addField(g, 2, 0, QStringLiteral("兑换积分："), Edit1);

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TxgxfForm::TxgxfForm(db::DataModule& dm) : m_dm(dm) {
@@ -27,9 +26,9 @@ TxgxfForm::TxgxfForm(db::DataModule& dm) : m_dm(dm) {
     CurrencyEdit1 = ui::make<ui::CurrencyEdit>(this, "CurrencyEdit1");
     CurrencyEdit1->setAllowNegative(true);
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), Edit1));
+    ui::acceptNumber(Edit1, 6, 3, true);
     Edit2 = ui::make<QLineEdit>(this, "Edit2");
-    Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit2));
+    ui::acceptNumber(Edit2, 2, 4);
     ui::addField(g, 0, 0, QStringLiteral("商品编号："), Label5);
     ui::addField(g, 0, 2, QStringLiteral("商品名称："), Label6);
     ui::addField(g, 1, 0, QStringLiteral("单    位："), Label7);
@@ -80,7 +79,7 @@ bool TxgxfForm::typed(double* quantity, double* rate) const {
 
 void TxgxfForm::recompute() {
     double q = 0, r = 0;
-    if (!typed(&q, &r)) {
+    if (!typed(&q, &r) || !core::Money::lineFits(CurrencyEdit1->money(), q, r)) {
         Label9->clear();
         return;
     }

@@ -1,5 +1,6 @@
 #include "sales/tzjdhspform.h"
 
+#include "ui/edits.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TzjdhspForm::TzjdhspForm(db::DataModule& dm) : m_dm(dm) {
@@ -20,7 +20,7 @@ TzjdhspForm::TzjdhspForm(db::DataModule& dm) : m_dm(dm) {
     Label4 = ui::make<QLabel>(this, "Label4");
     for (QLabel* l : {Label3, Label4}) l->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit1));
+    ui::acceptNumber(Edit1, 6);
     Edit2 = ui::make<QLineEdit>(this, "Edit2");
     Edit2->setEnabled(false);
     Edit3 = ui::make<QLineEdit>(this, "Edit3");

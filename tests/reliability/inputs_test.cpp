@@ -49,6 +49,15 @@
 #include "members/thyxxlrform.h"
 #include "members/txzjsrform.h"
 #include "ops/tloginform.h"
+#include "sales/checkout.h"
+#include "sales/tdhspform.h"
+#include "sales/thythform.h"
+#include "sales/tjfdhhjform.h"
+#include "sales/tlhjzform.h"
+#include "sales/txgxfform.h"
+#include "sales/txjjzform.h"
+#include "sales/tzjdhspform.h"
+#include "settings/tqtszform.h"
 #include "settings/tklxszform.h"
 #include "tests/frontdesk/club.h"
 #include "tests/support/faults.h"
@@ -120,6 +129,7 @@ public:
     Windows& w() { return *windows; }
     frontdesk::MemberPanel& panel() { return *windows->mainForm->panel(); }
     testsupport::ModalScript& modalScript() { return modals; }
+    testsupport::PromptScript& promptScript() { return prompts; }
     void load(const QString& card) { ASSERT_TRUE(panel().loadMember(card)); }
 };
 
@@ -175,6 +185,18 @@ void goodsItem(InputDesk& d) {
     d.data().run(QStringLiteral(
         "insert into [商品信息] ([父结点],[商品类别],[商品编号],[商品名称],[单位],[是否计库存],[预设进价],[预售单价],"
         "[数量],[销售总数],[是否兑换],[兑换积分],[备注]) values(1,'饮料','A01','可乐','瓶',1,2.5,4,5,0,0,0,'')"));
+}
+
+// 可乐 on sale, and an exchangeable 毛巾 of 10 points; the member holds points enough for
+// any quantity the exchange box takes.
+void shop(InputDesk& d) {
+    member(d);
+    goodsItem(d);
+    d.data().run(QStringLiteral(
+        "insert into [商品信息] ([父结点],[商品类别],[商品编号],[商品名称],[单位],[是否计库存],[预设进价],[预售单价],"
+        "[数量],[销售总数],[是否兑换],[兑换积分],[备注]) values(1,'饮料','B01','毛巾','条',1,5,8,5,0,1,10,'')"));
+    d.data().run(QStringLiteral("update [会员信息] set [会员积分]=10000000000 where [会员卡号]='M1'"));
+    d.load(kCard);
 }
 
 void nothing(InputDesk&) {}
@@ -438,6 +460,115 @@ void lessonQueries(InputDesk& d, const Fill& fill) {
     }
 }
 
+ThyxfForm& saleWindow(InputDesk& d, bool sale) {
+    return sale ? *d.w().hyxfForm : static_cast<ThyxfForm&>(*d.w().hythForm);
+}
+
+// The sale (or return) window open for the panel's member, `quantity` 可乐 picked into
+// the basket (nullptr: the picker left open).
+void startSale(InputDesk& d, bool sale, const char* quantity) {
+    shop(d);
+    ThyxfForm& f = saleWindow(d, sale);
+    f.prepare(*sales::readSaleMember(d.data(), kCard));
+    f.Edit1->setText(QStringLiteral("A01"));
+    f.BitBtn1Click();
+    if (!quantity) return;
+    f.Edit3->setText(QString::fromLatin1(quantity));
+    f.BitBtn6Click();
+}
+
+template <bool sale>
+void saleOpen(InputDesk& d) { startSale(d, sale, nullptr); }
+template <bool sale>
+void saleBasket(InputDesk& d) { startSale(d, sale, "1"); }
+
+// 会员消费 (or 会员退货) of 可乐 for the panel's member, by credit card (a return goes back
+// to the card). `which`: 1 the picker's quantity; 2, 3, 4 the line editor's price,
+// quantity and rate (no checkout); 5 the cash tendered; 6, 7 the stored-value and cash parts of a mixed
+// payment.
+template <int which, bool sale = true>
+void goodsSale(InputDesk& d, const Fill& fill) {
+    ThyxfForm& f = saleWindow(d, sale);
+    if (which == 1) {
+        fill(f.Edit3);
+        f.BitBtn6Click();
+    }
+    if (which >= 2 && which <= 4) {
+        d.data().ADODS_tmphyxf.setRecNo(0);
+        d.modalScript().on(QStringLiteral("TxgxfForm"), [&d, &fill](QDialog&) {
+            TxgxfForm& l = *d.w().xgxfForm;
+            QLineEdit* boxes[] = {l.CurrencyEdit1, l.Edit1, l.Edit2};
+            fill(boxes[which - 2]);
+            l.BitBtn1Click();
+            return l.result();
+        });
+        f.BitBtn2Click();
+        return; // the editor's 确定 wrote the line; a refused edit leaves the basket as it was
+    }
+    if (sale) (which == 5 ? f.RadioButton2 : which >= 6 ? f.RadioButton4 : f.RadioButton3)->setChecked(true);
+    if (which == 5) {
+        d.modalScript().on(QStringLiteral("TxjjzForm"), [&d, &fill](QDialog&) {
+            TxjjzForm& c = *d.w().xjjzForm;
+            fill(c.CurrencyEdit2);
+            c.BitBtn1Click();
+            return c.result();
+        });
+    }
+    if (which >= 6) {
+        d.modalScript().on(QStringLiteral("TlhjzForm"), [&d, &fill](QDialog&) {
+            TlhjzForm& m = *d.w().lhjzForm;
+            QCheckBox* part = which == 6 ? m.CheckBox1 : m.CheckBox2;
+            part->setChecked(true);
+            (which == 6 ? m.CheckBox1Click() : m.CheckBox2Click());
+            fill(which == 6 ? m.CurrencyEdit2 : m.CurrencyEdit3);
+            m.BitBtn1Click();
+            return m.result();
+        });
+    }
+    d.promptScript().answer(true);
+    d.modalScript().on(QStringLiteral("TVornPreview"), [](QDialog&) { return 0; });
+    f.BitBtn4Click();
+}
+
+// 兑换商品 for the panel's member: 1 the quantity of 毛巾, 2 the points for membership days.
+template <int which>
+void exchange(InputDesk& d, const Fill& fill) {
+    TdhspForm& f = *d.w().dhspForm;
+    f.prepare(*d.panel().member());
+    db::Dataset& goods = d.data().ADODS_kdhsp;
+    const QString wanted = which == 1 ? QStringLiteral("毛巾") : QString::fromUtf8(sales::kMembershipItem);
+    for (goods.first(); !goods.eof(); goods.next())
+        if (goods.text(QStringLiteral("商品名称")) == wanted) break;
+    ASSERT_FALSE(goods.eof());
+    if (which == 1) {
+        d.modalScript().on(QStringLiteral("TzjdhspForm"), [&d, &fill](QDialog&) {
+            TzjdhspForm& l = *d.w().zjdhspForm;
+            fill(l.Edit1);
+            l.BitBtn1Click();
+            return l.result();
+        });
+    } else {
+        d.modalScript().on(QStringLiteral("TjfdhhjForm"), [&d, &fill](QDialog&) {
+            TjfdhhjForm& m = *d.w().jfdhhjForm;
+            fill(m.Edit1);
+            m.BitBtn1Click();
+            return m.result();
+        });
+    }
+    f.BitBtn1Click();
+    f.BitBtn3Click();
+}
+
+// 其它设置: `which` picks the box.
+template <int which>
+void otherSettings(InputDesk& d, const Fill& fill) {
+    TqtszForm& f = *d.w().qtszForm;
+    f.prepare();
+    QLineEdit* boxes[] = {f.CurrencyEdit1, f.CurrencyEdit2, f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5};
+    fill(boxes[which - 1]);
+    f.BitBtn1Click();
+}
+
 const QVariant kRefused;
 const QVariant kZero = 0;
 
@@ -511,6 +642,29 @@ const InputBox kBoxes[] = {
     {"LessonQueries_To", Kind::Date, lessonsBought, lessonQueries<2>, nullptr, kRefused},
     {"LessonQueries_UseFrom", Kind::Date, lessonsBought, lessonQueries<3>, nullptr, kRefused},
     {"LessonQueries_UseTo", Kind::Date, lessonsBought, lessonQueries<4>, nullptr, kRefused},
+    // Sales: the basket, the line editor, the payment windows; returns; points exchange.
+    // The basket keeps what the boxes put in a line whether or not the checkout took it.
+    {"Sale_Quantity", Kind::Decimal, saleOpen<true>, goodsSale<1>, "select [数量] from [临时会员消费]", kZero},
+    {"SaleLine_Price", Kind::Money, saleBasket<true>, goodsSale<2>, "select [单价] from [临时会员消费]", kZero},
+    {"SaleLine_Quantity", Kind::Decimal, saleBasket<true>, goodsSale<3>, "select [数量] from [临时会员消费]", kZero},
+    {"SaleLine_Rate", Kind::Decimal, saleBasket<true>, goodsSale<4>, "select [折扣率] from [临时会员消费]", kZero},
+    // The tendered cash is not kept: the box only has to hold an amount.
+    {"SaleCash_Tendered", Kind::Money, saleBasket<true>, goodsSale<5>, nullptr, kZero},
+    {"SaleMixed_Card", Kind::Money, saleBasket<true>, goodsSale<6>, "select [储值卡] from [金额记录]", kZero},
+    {"SaleMixed_Cash", Kind::Money, saleBasket<true>, goodsSale<7>, "select [现金] from [金额记录]", kZero},
+    {"SaleReturn_Quantity", Kind::Decimal, saleOpen<false>, goodsSale<1, false>, "select [数量] from [临时会员消费]", kZero},
+    {"SaleReturnLine_Price", Kind::Money, saleBasket<false>, goodsSale<2, false>, "select [单价] from [临时会员消费]", kZero},
+    {"SaleReturnLine_Quantity", Kind::Decimal, saleBasket<false>, goodsSale<3, false>, "select [数量] from [临时会员消费]", kZero},
+    {"Exchange_Quantity", Kind::Whole, shop, exchange<1>, "select [数量] from [兑换商品]", kZero},
+    {"Exchange_MembershipPoints", Kind::Whole, shop, exchange<2>, "select [兑换积分] from [兑换商品]", kZero},
+    // Settings: the other settings.
+    {"OtherSettings_IntroductionRate", Kind::Money, nothing, otherSettings<1>, "select [介绍积分] from [其它设置]", kZero},
+    {"OtherSettings_ConsumptionRate", Kind::Money, nothing, otherSettings<2>, "select [消费积分] from [其它设置]", kZero},
+    {"OtherSettings_ExchangePoints", Kind::Whole, nothing, otherSettings<3>, "select [使用积分] from [其它设置]", kZero},
+    {"OtherSettings_ExchangeDays", Kind::Whole, nothing, otherSettings<4>, "select [兑换会籍] from [其它设置]", kZero},
+    {"OtherSettings_LockerDays", Kind::Whole, nothing, otherSettings<5>, "select [衣柜提醒] from [其它设置]", kZero},
+    {"OtherSettings_MemberDays", Kind::Whole, nothing, otherSettings<6>, "select [会员提醒] from [其它设置]", kZero},
+    {"OtherSettings_BirthdayDays", Kind::Whole, nothing, otherSettings<7>, "select [生日提醒] from [其它设置]", kZero},
 };
 
 // ---- entering text as an operator does ----------------------------------------------
@@ -646,6 +800,7 @@ TEST_P(InputDesk, HostileTextIsTheBoxsDefaultOrAClearRefusal) {
             const QStringList messages = prompts.texts();
             prompts.clear();
             modals.dropUnused();
+            prompts.dropUnused();
             for (const QString& m : messages) EXPECT_TRUE(clearMessage(m)) << "message: " << m.toStdString();
             if (!row.stored) {
                 // A filter box: the query ran on what the box shows, a usable value.

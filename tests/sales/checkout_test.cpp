@@ -188,6 +188,35 @@ TEST_F(Checkout, DeletingAMiddleLineRenumbersTheRest) {
     EXPECT_EQ(sales::basketTotal(sales::basketLines(dm())), yuan(26.49));
 }
 
+// The largest price, quantity and rate the boxes take multiply to more than whole cents
+// hold: such a line is refused in words and the basket keeps what it had.
+TEST_F(Checkout, ALineBeyondAnyAmountIsRefusedAndTheBasketKept) {
+    put("A01", 1);
+    const QStringList before = rows(QStringLiteral("select [单价],[数量],[折扣率],[总金额] from [临时会员消费]"));
+    const struct {
+        double quantity, rate;
+    } cases[] = {{999999.999, 99.9999}, {-999999.999, 99.9999}, {999999, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        const core::Money price = core::Money::fromCents(999999999999); // 9999999999.99, the box's most
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (attempt == 0)
+                    sales::changeBasketLine(dm(), 1, price, c.quantity, c.rate);
+                else
+                    putPriced("Z01", price.yuan(), c.quantity, c.rate);
+                ADD_FAILURE() << "accepted";
+            } catch (const core::Error& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("商品金额过大，请检查单价、数量和折扣率！"));
+            }
+            EXPECT_EQ(rows(QStringLiteral("select [单价],[数量],[折扣率],[总金额] from [临时会员消费]")), before);
+        }
+    }
+    // Just below the bound is still an amount, exact to the cent.
+    EXPECT_EQ(sales::changeBasketLine(dm(), 1, core::Money::fromCents(999999999999), 99, 1),
+              core::Money::fromCents(98999999999901));
+}
+
 // A failure at any statement of a sale or a return leaves the database as it was.
 TEST_F(Checkout, AFailureAtAnyStatementLeavesNoRowOfTheSale) {
     const char* triggers[] = {
