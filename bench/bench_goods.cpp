@@ -7,7 +7,7 @@
 //
 //   bench_goods [MEMBERS]     (MEMBERS also from TOLVA_BENCH_MEMBERS; default 100000)
 //
-// The demo club is generated once into <build>/bench-cache/goods-v1-N and reused; every run
+// The demo club is generated once into <build>/bench-cache/club-v2-N (with personal training) and reused; every run
 // works on a copy (work-PID), removed at the end.
 #include "core/clock.h"
 #include "core/errors.h"
@@ -62,7 +62,7 @@ QString cacheBase() {
 }
 
 QString cachedClub(int members) {
-    const QString folder = QStringLiteral("%1/goods-v1-%2").arg(cacheBase()).arg(members);
+    const QString folder = QStringLiteral("%1/club-v2-%2").arg(cacheBase()).arg(members);
     const QString file = core::databaseFileIn(folder);
     const QString ready = folder + QStringLiteral("/ready.txt");
     if (QFileInfo::exists(file) && QFileInfo::exists(ready)) {
