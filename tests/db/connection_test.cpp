@@ -26,6 +26,15 @@ QString openError(const QString& file, const QString& key) {
     }
     return {};
 }
+
+// Every index of the file with its definition, by name.
+QStringList indexes(db::Connection& c) {
+    db::Statement st(c, QStringLiteral("select name, sql from main.sqlite_master where type='index' and sql is not null "
+                                       "order by name"));
+    QStringList out;
+    while (st.next()) out << st.value(0).toString() + QLatin1Char('|') + st.value(1).toString();
+    return out;
+}
 } // namespace
 
 TEST(Connection, RefusesWrongKeyMissingFileAndNonDatabaseInItsOwnWords) {
@@ -128,4 +137,31 @@ TEST(Connection, MovesAFirstVersionFileForward) {
     EXPECT_EQ(db::scalar(c, QStringLiteral("select group_concat([会籍天数]) from [兑换商品]")).toString(),
               QStringLiteral("75,0"));
     EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v1.bak")));
+}
+
+// A file of the fourth version gains the goods summaries' indexes: afterwards it holds
+// exactly the indexes of a new file, and its rows are kept.
+TEST(Connection, MovesAFourthVersionFileForwardToTheIndexesOfANewFile) {
+    ProgramFolder fresh;
+    QStringList expected;
+    {
+        db::Connection c;
+        c.open(fresh.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        expected = indexes(c);
+    }
+    ProgramFolder folder;
+    {
+        db::Connection c;
+        c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        c.exec(QStringLiteral("drop index [ix_商品进退单_状态日期]; drop index [ix_会员消费_编号日期数量]; "
+                              "insert into [会员消费] ([商品编号],[消费日期],[数量]) values('A01','2024-05-01 10:00:00',2); "
+                              "PRAGMA user_version = 4;"));
+        EXPECT_EQ(indexes(c).size(), expected.size() - 2);
+    }
+    db::Connection c;
+    c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+    EXPECT_EQ(db::schema::userVersion(c), db::schema::kVersion);
+    EXPECT_EQ(indexes(c), expected);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select sum([数量]) from [会员消费] where [商品编号]='A01'")).toInt(), 2);
+    EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v4.bak")));
 }

@@ -7,8 +7,8 @@
 
 class SchemaTest : public testsupport::RulesTest {};
 
-// Every table of the file with its columns in their stored order, against a reviewed
-// golden list: a change to the schema shows up in review.
+// Every table of the file with its columns in their stored order, and every index with its
+// columns, against a reviewed golden list: a change to the schema shows up in review.
 TEST_F(SchemaTest, EveryTableAndColumnInTheStatedOrder) {
     QStringList got;
     db::Statement tables(conn(), QStringLiteral("select name from main.sqlite_master where type='table' and "
@@ -19,6 +19,14 @@ TEST_F(SchemaTest, EveryTableAndColumnInTheStatedOrder) {
         for (const QString& r : rows(QStringLiteral("PRAGMA main.table_info([%1])").arg(t)))
             cols << r.section(QLatin1Char('|'), 1, 2);
         got << t + QStringLiteral(": ") + cols.join(QStringLiteral(", "));
+    }
+    // Then every index: its name, table and columns.
+    db::Statement indexes(conn(), QStringLiteral("select name, tbl_name, sql from main.sqlite_master where type='index' "
+                                                 "and sql is not null order by name"));
+    while (indexes.next()) {
+        const QString sql = indexes.value(2).toString();
+        got << QStringLiteral("index %1 on %2%3")
+                   .arg(indexes.value(0).toString(), indexes.value(1).toString(), sql.mid(sql.lastIndexOf(QLatin1Char('('))));
     }
     QFile golden(QStringLiteral(TOLVA_SOURCE_DIR "/tests/db/schema.golden"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
