@@ -111,9 +111,10 @@ TEST(Connection, MovesAFirstVersionFileForward) {
         db::Connection c;
         c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
         // The first version's shape: no action log, leave rows without 顺延到期, exchanges
-        // without 会籍天数.
+        // without 会籍天数, no goods summary indexes.
         c.exec(QStringLiteral(
             "drop table [操作日志]; drop table [会员请假]; drop table [兑换商品]; "
+            "drop index [ix_商品进退单_状态日期]; drop index [ix_会员消费_编号日期数量]; "
             "create table [兑换商品] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [会员卡号] TEXT, [会员姓名] TEXT, "
             "[会员积分] REAL, [商品编号] TEXT, [商品名称] TEXT, [兑换日期] TEXT, [数量] REAL, [兑换积分] REAL, "
             "[备注] TEXT); "

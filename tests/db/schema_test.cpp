@@ -20,13 +20,15 @@ TEST_F(SchemaTest, EveryTableAndColumnInTheStatedOrder) {
             cols << r.section(QLatin1Char('|'), 1, 2);
         got << t + QStringLiteral(": ") + cols.join(QStringLiteral(", "));
     }
-    // Then every index: its name, table and columns.
+    // Then every index: unique or not, its name, table and columns.
     db::Statement indexes(conn(), QStringLiteral("select name, tbl_name, sql from main.sqlite_master where type='index' "
                                                  "and sql is not null order by name"));
     while (indexes.next()) {
         const QString sql = indexes.value(2).toString();
-        got << QStringLiteral("index %1 on %2%3")
-                   .arg(indexes.value(0).toString(), indexes.value(1).toString(), sql.mid(sql.lastIndexOf(QLatin1Char('('))));
+        const bool unique = sql.startsWith(QStringLiteral("CREATE UNIQUE"), Qt::CaseInsensitive);
+        got << QStringLiteral("%1index %2 on %3%4")
+                   .arg(unique ? QStringLiteral("unique ") : QString(), indexes.value(0).toString(),
+                        indexes.value(1).toString(), sql.mid(sql.lastIndexOf(QLatin1Char('('))));
     }
     QFile golden(QStringLiteral(TOLVA_SOURCE_DIR "/tests/db/schema.golden"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
