@@ -4,7 +4,8 @@
 // 2 000 rows today. Times, median of five:
 //   - the viewer (TczrzForm) opened: today's log read, laid out in the grid and painted;
 //   - 查询 over the year (500 000 rows), and over the year narrowed to one card;
-//   - the floor of each: the list's statement stepped bare to its last row;
+//   - the year's list read into its dataset alone, without the window;
+//   - the floor of each: the list's statement stepped bare to its last row, every value read;
 // and the plan the engine chose for the list.
 //
 //   bench_actionlog [MEMBERS]     (MEMBERS also from TOLVA_BENCH_MEMBERS; default 100000)
@@ -61,14 +62,16 @@ void fill(db::Connection& c, const QDate& from, int days, int rows, long long me
     tx.commit();
 }
 
-// The viewer's statement stepped to its last row, nothing kept.
+// The viewer's statement stepped to its last row, every value read and dropped.
 double floorOf(db::Connection& c, const QString& sql, const QDate& from, const QDate& to) {
     const core::DayRange r = core::dayRange(from, to);
     return benchclub::median([&] {
         db::Statement st(c, sql);
         st.bind(QStringLiteral("rq1"), r.from).bind(QStringLiteral("rq2"), r.to);
         long long n = 0;
-        while (st.next()) n += st.value(0).toLongLong() & 1;
+        const int columns = st.columnCount();
+        while (st.next())
+            for (int i = 0; i < columns; ++i) n += st.value(i).isNull() ? 0 : 1;
         if (n < 0) out() << n;
     });
 }
@@ -116,6 +119,11 @@ int run(int members) {
     const int cardRows = dm.ADOQ_czrz.recordCount();
     viewer.done(0);
 
+    const core::DayRange yearRange = core::dayRange(yearAgo, today);
+    const double yearDataset = benchclub::median([&] {
+        dm.reopen(dm.ADOQ_czrz, {{QStringLiteral("rq1"), yearRange.from}, {QStringLiteral("rq2"), yearRange.to}});
+    });
+    dm.ADOQ_czrz.close();
     const double dayFloor = floorOf(dm.mainADOC, dm.ADOQ_czrz.sql(), today, today);
     const double yearFloor = floorOf(dm.mainADOC, dm.ADOQ_czrz.sql(), yearAgo, today);
     out() << "操作日志 viewer, ms (median of five)         viewer   floor\n"
@@ -123,6 +131,7 @@ int run(int members) {
           << benchclub::msText(day).rightJustified(8) << benchclub::msText(dayFloor).rightJustified(8) << '\n'
           << "  查询, a year:         " << QString::number(yearRows).rightJustified(7) << " rows  "
           << benchclub::msText(year).rightJustified(8) << benchclub::msText(yearFloor).rightJustified(8) << '\n'
+          << "  a year, the dataset alone (no window)      " << benchclub::msText(yearDataset).rightJustified(8) << '\n'
           << "  查询, a year, 1 card: " << QString::number(cardRows).rightJustified(7) << " rows  "
           << benchclub::msText(yearCard).rightJustified(8) << '\n'
           << "floor: the list's statement stepped bare to its last row\n";

@@ -108,11 +108,16 @@ CREATE INDEX [ix_操作日志_时间] ON [操作日志]([时间]);
 CREATE INDEX [ix_操作日志_卡号时间] ON [操作日志]([会员卡号],[时间]);
 )SQL";
 
-// The purchase and sales summaries: purchases and returns found by their state among the
-// sales movements, and sales grouped by item in index order, quantity included.
-const char* const kGoodsSummaryIndexes = R"SQL(
+// What the big lists read. The purchase and sales summaries: purchases and returns found by
+// their state among the sales movements, and sales grouped by item in index order, quantity
+// included. The log viewer: its columns in its order (时间, then 编号), so a year of the
+// log is read from the index alone, newest first, without the table's receipts; it
+// replaces the log's date index, which is its first column.
+const char* const kListIndexes = R"SQL(
 CREATE INDEX [ix_商品进退单_状态日期] ON [商品进退单]([状态说明],[日期]);
 CREATE INDEX [ix_会员消费_编号日期数量] ON [会员消费]([商品编号],[消费日期],[数量]);
+DROP INDEX [ix_操作日志_时间];
+CREATE INDEX [ix_操作日志_时间列表] ON [操作日志]([时间],[编号],[操作员],[功能],[会员卡号],[摘要],[金额]);
 )SQL";
 
 const Table& tableNamed(const char* name);
@@ -149,12 +154,12 @@ void addExchangeDays(Connection& c) {
         "FROM [其它设置] s LIMIT 1),0) WHERE [商品名称]='积分换会籍';"));
 }
 
-// 5: the indexes the purchase and sales summaries read.
-void addGoodsSummaryIndexes(Connection& c) { c.exec(QString::fromUtf8(kGoodsSummaryIndexes)); }
+// 5: the indexes the goods summaries and the log viewer read.
+void addListIndexes(Connection& c) { c.exec(QString::fromUtf8(kListIndexes)); }
 
 const std::vector<MigrationStep>& migrations() {
     static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry, addExchangeDays,
-                                                     addGoodsSummaryIndexes};
+                                                     addListIndexes};
     return steps;
 }
 
@@ -324,7 +329,7 @@ void create(Connection& c) {
     c.exec(sql);
     c.exec(QString::fromUtf8(kIndexes));
     c.exec(QString::fromUtf8(kLogIndexes));
-    c.exec(QString::fromUtf8(kGoodsSummaryIndexes));
+    c.exec(QString::fromUtf8(kListIndexes));
     c.exec(QString::fromUtf8(kSeedRows));
     for (const Function& f : functions())
         execute(c, QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),

@@ -140,8 +140,9 @@ TEST(Connection, MovesAFirstVersionFileForward) {
     EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v1.bak")));
 }
 
-// A file of the fourth version gains the goods summaries' indexes: afterwards it holds
-// exactly the indexes of a new file, and its rows are kept.
+// A file of the fourth version gains the goods summaries' indexes and the log viewer's in
+// place of the log's date index: afterwards it holds exactly the indexes of a new file, and
+// its rows are kept.
 TEST(Connection, MovesAFourthVersionFileForwardToTheIndexesOfANewFile) {
     ProgramFolder fresh;
     QStringList expected;
@@ -155,14 +156,18 @@ TEST(Connection, MovesAFourthVersionFileForwardToTheIndexesOfANewFile) {
         db::Connection c;
         c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
         c.exec(QStringLiteral("drop index [ix_商品进退单_状态日期]; drop index [ix_会员消费_编号日期数量]; "
+                              "drop index [ix_操作日志_时间列表]; create index [ix_操作日志_时间] on [操作日志]([时间]); "
+                              "insert into [操作日志] ([时间],[功能]) values('2024-05-01 10:00:00','健身登记'); "
                               "insert into [会员消费] ([商品编号],[消费日期],[数量]) values('A01','2024-05-01 10:00:00',2); "
                               "PRAGMA user_version = 4;"));
         EXPECT_EQ(indexes(c).size(), expected.size() - 2);
+        EXPECT_FALSE(indexes(c).filter(QStringLiteral("ix_操作日志_时间|")).isEmpty());
     }
     db::Connection c;
     c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
     EXPECT_EQ(db::schema::userVersion(c), db::schema::kVersion);
     EXPECT_EQ(indexes(c), expected);
     EXPECT_EQ(db::scalar(c, QStringLiteral("select sum([数量]) from [会员消费] where [商品编号]='A01'")).toInt(), 2);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from [操作日志]")).toInt(), 1);
     EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v4.bak")));
 }
