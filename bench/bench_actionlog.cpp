@@ -8,7 +8,8 @@
 //   - the floor of each: the list's statement stepped bare to its last row, every value read;
 // and the plan the engine chose for the list.
 //
-//   bench_actionlog [MEMBERS]     (MEMBERS also from TOLVA_BENCH_MEMBERS; default 100000)
+//   bench_actionlog [MEMBERS]     (MEMBERS also from TOLVA_BENCH_MEMBERS; default 100000;
+//                                  TOLVA_BENCH_SHOT=file.png saves the viewer with the year listed)
 //
 // The demo club is generated once into <build>/bench-cache/club-v2-N and reused; every run
 // works on a copy (work-PID), removed at the end.
@@ -109,6 +110,7 @@ int run(int members) {
         QApplication::processEvents();
     });
     const int yearRows = dm.ADOQ_czrz.recordCount();
+    if (qEnvironmentVariableIsSet("TOLVA_BENCH_SHOT")) viewer.grab().save(qEnvironmentVariable("TOLVA_BENCH_SHOT"));
 
     const QString card = dm.ADOQ_czrz.valueAt(dm.ADOQ_czrz.recordCount() / 2, QStringLiteral("会员卡号")).toString();
     viewer.Edit3->setText(card);
