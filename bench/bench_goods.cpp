@@ -7,8 +7,9 @@
 //
 //   bench_goods [MEMBERS]     (MEMBERS also from TOLVA_BENCH_MEMBERS; default 100000)
 //
-// The demo club is generated once into <build>/bench-cache/club-v2-N (with personal training) and reused; every run
-// works on a copy (work-PID), removed at the end.
+// The demo club is generated once into <build>/bench-cache/club-v2-N and reused (the
+// training and log benches share it); every run works on a copy (work-PID), removed at
+// the end.
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/paths.h"
