@@ -119,6 +119,18 @@ CREATE INDEX IF NOT EXISTS [ix_购买私教_日期金额] ON [购买私教]([购
 CREATE INDEX IF NOT EXISTS [ix_会员登记_时间类型] ON [会员登记]([登记时间],[会员类型],[会员卡号]);
 )SQL";
 
+// What the big lists read. The purchase and sales summaries: purchases and returns found by
+// their state among the sales movements, and sales grouped by item in index order, quantity
+// included. The log viewer: its columns in its order (时间, then 编号), so a year of the
+// log is read from the index alone, newest first, without the table's receipts; it
+// replaces the log's date index, which is its first column.
+const char* const kListIndexes = R"SQL(
+CREATE INDEX IF NOT EXISTS [ix_商品进退单_状态日期] ON [商品进退单]([状态说明],[日期]);
+CREATE INDEX IF NOT EXISTS [ix_会员消费_编号日期数量] ON [会员消费]([商品编号],[消费日期],[数量]);
+DROP INDEX IF EXISTS [ix_操作日志_时间];
+CREATE INDEX IF NOT EXISTS [ix_操作日志_时间列表] ON [操作日志]([时间],[编号],[操作员],[功能],[会员卡号],[摘要],[金额]);
+)SQL";
+
 const Table& tableNamed(const char* name);
 
 // Version 2: the log of who did what.
@@ -156,9 +168,12 @@ void addExchangeDays(Connection& c) {
 // 5: the business report's sums by day: payments, checkouts, lessons and locker rent.
 void addStatisticsIndexes(Connection& c) { c.exec(QString::fromUtf8(kStatisticsIndexes)); }
 
+// 6: the indexes the goods summaries and the log viewer read.
+void addListIndexes(Connection& c) { c.exec(QString::fromUtf8(kListIndexes)); }
+
 const std::vector<MigrationStep>& migrations() {
     static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry, addExchangeDays,
-                                                     addStatisticsIndexes};
+                                                     addStatisticsIndexes, addListIndexes};
     return steps;
 }
 
@@ -329,6 +344,7 @@ void create(Connection& c) {
     c.exec(QString::fromUtf8(kIndexes));
     c.exec(QString::fromUtf8(kLogIndexes));
     c.exec(QString::fromUtf8(kStatisticsIndexes));
+    c.exec(QString::fromUtf8(kListIndexes));
     c.exec(QString::fromUtf8(kSeedRows));
     for (const Function& f : functions())
         execute(c, QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),

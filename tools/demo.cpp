@@ -172,6 +172,17 @@ const char* const kInsertSale =
     "([消费日期],[会员卡号],[会员姓名],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],"
     "[操作员],[付款方式],[备注]) values(:xfrq,:hykh,:hyxm,:spbh,:spmc,:dw,:dj,:sl,:zkl,:zje,:czy,:fkfs,:bz)";
 
+const char* const kInsertLessons =
+    "insert into [购买私教] ([购买日期],[会员卡号],[会员姓名],[教练姓名],[单价],[数量],[总金额],[状态],[备注],[操作员]) "
+    "values(:gmrq,:hykh,:hyxm,:jlxm,:dj,:sl,:zje,:zt,:bz,:czy)";
+// The copy carries the journal row's 编号 and the lessons still left on it.
+const char* const kInsertLessonsCopy =
+    "insert into [购买私教副本] ([编号],[购买日期],[会员卡号],[会员姓名],[教练姓名],[单价],[数量],[总金额],[状态],"
+    "[备注],[操作员]) values(:bh,:gmrq,:hykh,:hyxm,:jlxm,:dj,:sl,:zje,:zt,:bz,:czy)";
+const char* const kInsertLessonUse =
+    "insert into [私教消费] ([消费日期],[会员卡号],[会员姓名],[消费数量],[教练],[备注],[操作员]) "
+    "values(:xfrq,:hykh,:hyxm,:xfsl,:jl,:bz,:czy)";
+
 // Tables that must be empty: the demo club is only ever written into a new database.
 const char* const kClubTables[] = {"会员卡类型", "员工设置", "商品类别", "衣柜设置", "会员信息", "会员登记"};
 
@@ -212,6 +223,16 @@ struct Purchase {
     Moment at;
     std::vector<Line> lines;
     Money total;
+};
+
+// Lessons with a coach bought (or given) on one day; `left` is what the consumption after
+// it has not used up.
+struct LessonPack {
+    Day day;
+    QString coach;
+    Money price; // per lesson; 0 for a gift
+    int lessons;
+    int left;
 };
 
 struct Checkout {
@@ -258,7 +279,8 @@ class Club {
           m_cardWeights(weightsOf(cat::cardTypes())), m_goodsWeights(weightsOf(cat::goods())),
           m_visits(c, kInsertVisit), m_payments(c, kInsertPayment), m_moneyRows(c, kInsertMoney),
           m_movements(c, kInsertMovement), m_sales(c, kInsertSale), m_rentals(c, kInsertRental),
-          m_memberRows(c, kInsertMember), m_addPoints(c, kAddPoints) {}
+          m_memberRows(c, kInsertMember), m_addPoints(c, kAddPoints), m_lessonRows(c, kInsertLessons),
+          m_lessonCopies(c, kInsertLessonsCopy), m_lessonUses(c, kInsertLessonUse) {}
 
     Summary run();
 
@@ -286,6 +308,7 @@ class Club {
     void settle(Member& m);
     void rentLocker(Member& m);
     void write(const Member& m, int i);
+    void lessons(const Member& m);
     void pastRentals();
     void restock();
     void insertLockers();
@@ -300,6 +323,9 @@ class Club {
     int m_members;
     QTextStream* m_log;
     Rng m_rng;
+    // Personal training draws from its own sequence, so that adding it left every other
+    // row of a club of a given size as it was.
+    Rng m_lessonRng{0x746F6C76617369ULL};
     const Day m_today;
     const Day m_first; // first day of the year of journals
     const Day m_last;  // yesterday: every journal row lies before today
@@ -311,6 +337,7 @@ class Club {
     const Weighted m_hours{3, 6, 5, 4, 4, 3, 4, 3, 3, 3, 4, 6, 9, 10, 8, 5}; // 06:00 to 21:59
 
     std::vector<QString> m_coaches;
+    std::vector<QString> m_trainers; // the personal trainers among the coaches
     std::vector<QString> m_advisors;
     std::vector<MemberRef> m_refs;
     std::vector<Locker> m_lockers;
@@ -319,6 +346,7 @@ class Club {
     std::vector<std::vector<long long>> m_soldByMonth; // per goods item, per month of the year
 
     Rows m_visits, m_payments, m_moneyRows, m_movements, m_sales, m_rentals, m_memberRows, m_addPoints;
+    Rows m_lessonRows, m_lessonCopies, m_lessonUses;
     Summary m_sum;
 };
 
@@ -416,6 +444,7 @@ void Club::staff() {
             rows.add({name, position, mobile(), address(), state, remark});
             if (state == QStringLiteral("正常")) {
                 if (coach) m_coaches.push_back(name);
+                if (position == QStringLiteral("私人教练")) m_trainers.push_back(name);
                 if (advisor) m_advisors.push_back(name);
             }
         }
@@ -488,6 +517,7 @@ void Club::member(int i) {
     settle(m);
     rentLocker(m);
     write(m, i);
+    lessons(m);
 }
 
 void Club::planCard(Member& m) {
@@ -788,6 +818,56 @@ void Club::write(const Member& m, int i) {
     }
 }
 
+void Club::lessons(const Member& m) {
+    // About one regular in eight trains with a coach: packs of 10, 20 or 30 lessons bought on
+    // a visit, now and then two lessons given with one; one lesson taken on most later visits,
+    // from the oldest pack that has lessons left (a consumption uses one purchase only).
+    Rng& r = m_lessonRng;
+    if (m.disabled || m.visits.size() < 6 || m_coaches.empty() || !r.chance(0.12)) return;
+    const std::vector<QString>& coaches = m_trainers.empty() ? m_coaches : m_trainers;
+    const QString usual = coaches[static_cast<size_t>(r.index(coaches.size()))];
+    const int packs = r.chance(0.7) ? 1 : r.chance(0.75) ? 2 : 3;
+    std::vector<size_t> buyAt;
+    for (int k = 0; k < packs; ++k)
+        buyAt.push_back(static_cast<size_t>(r.index(m.visits.size() - 1)));
+    std::sort(buyAt.begin(), buyAt.end());
+    buyAt.erase(std::unique(buyAt.begin(), buyAt.end()), buyAt.end());
+
+    static const int sizes[] = {10, 20, 30};
+    static const int prices[] = {200, 180, 160};
+    std::vector<LessonPack> bought;
+    size_t nextBuy = 0;
+    long long uses = 0;
+    for (size_t v = 0; v < m.visits.size(); ++v) {
+        const Day day = m.visits[v] / kDaySeconds;
+        if (nextBuy < buyAt.size() && buyAt[nextBuy] == v) {
+            ++nextBuy;
+            const QString coach = r.chance(0.8) ? usual : coaches[static_cast<size_t>(r.index(coaches.size()))];
+            const int size = static_cast<int>(r.between(0, 2));
+            bought.push_back({day, coach, Money::fromCents(prices[size] * 100LL), sizes[size], sizes[size]});
+            if (r.chance(0.15)) bought.push_back({day, coach, Money(), 2, 2});
+            continue;
+        }
+        if (!r.chance(0.65)) continue;
+        const auto pack = std::find_if(bought.begin(), bought.end(), [](const LessonPack& p) { return p.left > 0; });
+        if (pack == bought.end()) continue;
+        const int taken = pack->left >= 2 && r.chance(0.1) ? 2 : 1;
+        pack->left -= taken;
+        m_lessonUses.add({dateValue(day), m.card, m.name, static_cast<double>(taken), pack->coach, QString(),
+                          m_operator});
+        ++uses;
+    }
+    for (const LessonPack& p : bought) {
+        const bool gift = p.price.cents() == 0;
+        const Money total = Money::fromCents(p.price.cents() * p.lessons);
+        const QString state = gift ? QStringLiteral("赠送") : QStringLiteral("购买");
+        m_lessonRows.add({dateValue(p.day), m.card, m.name, p.coach, moneyValue(p.price),
+                          static_cast<double>(p.lessons), moneyValue(total), state, QString(), m_operator});
+        m_lessonCopies.add({m_c.lastInsertRowId(), dateValue(p.day), m.card, m.name, p.coach, moneyValue(p.price),
+                            static_cast<double>(p.left), moneyValue(total), state, QString(), m_operator});
+    }
+}
+
 void Club::pastRentals() {
     // Earlier rentals of lockers that are free now: a cancelled rental and its return.
     for (Locker& l : m_lockers) {
@@ -902,6 +982,8 @@ Summary Club::run() {
     m_sum.payments = m_payments.count();
     m_sum.salesLines = m_sales.count();
     m_sum.stockMovements = m_movements.count();
+    m_sum.lessonPurchases = m_lessonRows.count();
+    m_sum.lessonUses = m_lessonUses.count();
     m_sum.seconds = static_cast<double>(timer.elapsed()) / 1000.0;
     return m_sum;
 }
@@ -917,7 +999,8 @@ QString summaryText(const Summary& s) {
     return QStringLiteral(
                "演示俱乐部已生成，用时 %1 秒：\n"
                "  会员卡类型 %2 种，员工 %3 名，商品类别 %4 个，商品 %5 种，衣柜 %6 个（已租 %7 个）\n"
-               "  会员 %8 名，来访 %9 次，交费 %10 笔，消费 %11 单（明细 %12 行），库存变动 %13 行\n")
+               "  会员 %8 名，来访 %9 次，交费 %10 笔，消费 %11 单（明细 %12 行），库存变动 %13 行\n"
+               "  私教购买 %14 笔，私教消费 %15 次\n")
         .arg(s.seconds, 0, 'f', 1)
         .arg(s.cardTypes)
         .arg(s.staff)
@@ -930,7 +1013,9 @@ QString summaryText(const Summary& s) {
         .arg(s.payments)
         .arg(s.checkouts)
         .arg(s.salesLines)
-        .arg(s.stockMovements);
+        .arg(s.stockMovements)
+        .arg(s.lessonPurchases)
+        .arg(s.lessonUses);
 }
 
 std::vector<std::pair<QString, long long>> tableCounts(db::Connection& c) {

@@ -1,6 +1,6 @@
 #pragma once
 // The demo club: card types, staff, goods, lockers and members with a year of visits,
-// payments and purchases, written into a new, empty database.
+// payments, purchases and personal training, written into a new, empty database.
 #include <QString>
 #include <utility>
 #include <vector>
@@ -26,6 +26,8 @@ struct Summary {
     long long checkouts = 0;
     long long salesLines = 0;
     long long stockMovements = 0;
+    long long lessonPurchases = 0; // 购买私教 rows, gifts among them
+    long long lessonUses = 0;      // 私教消费 rows
     double seconds = 0;
 };
 

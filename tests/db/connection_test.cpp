@@ -26,6 +26,15 @@ QString openError(const QString& file, const QString& key) {
     }
     return {};
 }
+
+// Every index of the file with its definition, by name.
+QStringList indexes(db::Connection& c) {
+    db::Statement st(c, QStringLiteral("select name, sql from main.sqlite_master where type='index' and sql is not null "
+                                       "order by name"));
+    QStringList out;
+    while (st.next()) out << st.value(0).toString() + QLatin1Char('|') + st.value(1).toString();
+    return out;
+}
 } // namespace
 
 TEST(Connection, RefusesWrongKeyMissingFileAndNonDatabaseInItsOwnWords) {
@@ -123,9 +132,10 @@ TEST(Connection, MovesAFirstVersionFileForward) {
         db::Connection c;
         c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
         // The first version's shape: no action log, leave rows without 顺延到期, exchanges
-        // without 会籍天数.
+        // without 会籍天数, no goods summary indexes.
         c.exec(QStringLiteral(
             "drop table [操作日志]; drop table [会员请假]; drop table [兑换商品]; "
+            "drop index [ix_商品进退单_状态日期]; drop index [ix_会员消费_编号日期数量]; "
             "create table [兑换商品] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [会员卡号] TEXT, [会员姓名] TEXT, "
             "[会员积分] REAL, [商品编号] TEXT, [商品名称] TEXT, [兑换日期] TEXT, [数量] REAL, [兑换积分] REAL, "
             "[备注] TEXT); "
@@ -149,4 +159,36 @@ TEST(Connection, MovesAFirstVersionFileForward) {
     EXPECT_EQ(db::scalar(c, QStringLiteral("select group_concat([会籍天数]) from [兑换商品]")).toString(),
               QStringLiteral("75,0"));
     EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v1.bak")));
+}
+
+// A file of the fourth version gains the goods summaries' indexes and the log viewer's in
+// place of the log's date index: afterwards it holds exactly the indexes of a new file, and
+// its rows are kept.
+TEST(Connection, MovesAFourthVersionFileForwardToTheIndexesOfANewFile) {
+    ProgramFolder fresh;
+    QStringList expected;
+    {
+        db::Connection c;
+        c.open(fresh.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        expected = indexes(c);
+    }
+    ProgramFolder folder;
+    {
+        db::Connection c;
+        c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        c.exec(QStringLiteral("drop index [ix_商品进退单_状态日期]; drop index [ix_会员消费_编号日期数量]; "
+                              "drop index [ix_操作日志_时间列表]; create index [ix_操作日志_时间] on [操作日志]([时间]); "
+                              "insert into [操作日志] ([时间],[功能]) values('2024-05-01 10:00:00','健身登记'); "
+                              "insert into [会员消费] ([商品编号],[消费日期],[数量]) values('A01','2024-05-01 10:00:00',2); "
+                              "PRAGMA user_version = 4;"));
+        EXPECT_EQ(indexes(c).size(), expected.size() - 2);
+        EXPECT_FALSE(indexes(c).filter(QStringLiteral("ix_操作日志_时间|")).isEmpty());
+    }
+    db::Connection c;
+    c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+    EXPECT_EQ(db::schema::userVersion(c), db::schema::kVersion);
+    EXPECT_EQ(indexes(c), expected);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select sum([数量]) from [会员消费] where [商品编号]='A01'")).toInt(), 2);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("select count(*) from [操作日志]")).toInt(), 1);
+    EXPECT_TRUE(QFile::exists(folder.databaseFile() + QStringLiteral(".v4.bak")));
 }

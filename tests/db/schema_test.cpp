@@ -7,8 +7,8 @@
 
 class SchemaTest : public testsupport::RulesTest {};
 
-// Every table of the file with its columns in their stored order, against a reviewed
-// golden list: a change to the schema shows up in review.
+// Every table of the file with its columns in their stored order, and every index with its
+// columns, against a reviewed golden list: a change to the schema shows up in review.
 TEST_F(SchemaTest, EveryTableAndColumnInTheStatedOrder) {
     QStringList got;
     db::Statement tables(conn(), QStringLiteral("select name from main.sqlite_master where type='table' and "
@@ -20,15 +20,15 @@ TEST_F(SchemaTest, EveryTableAndColumnInTheStatedOrder) {
             cols << r.section(QLatin1Char('|'), 1, 2);
         got << t + QStringLiteral(": ") + cols.join(QStringLiteral(", "));
     }
-    // Then every index the queries rely on, with its columns.
-    db::Statement indexes(conn(), QStringLiteral("select name,tbl_name from main.sqlite_master where type='index' "
-                                                 "and name not like 'sqlite_%' order by name"));
+    // Then every index: unique or not, its name, table and columns.
+    db::Statement indexes(conn(), QStringLiteral("select name, tbl_name, sql from main.sqlite_master where type='index' "
+                                                 "and sql is not null order by name"));
     while (indexes.next()) {
-        QStringList cols;
-        for (const QString& r : rows(QStringLiteral("PRAGMA main.index_info([%1])").arg(indexes.value(0).toString())))
-            cols << r.section(QLatin1Char('|'), 2, 2);
-        got << QStringLiteral("index ") + indexes.value(0).toString() + QStringLiteral(": ") +
-                   indexes.value(1).toString() + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')');
+        const QString sql = indexes.value(2).toString();
+        const bool unique = sql.startsWith(QStringLiteral("CREATE UNIQUE"), Qt::CaseInsensitive);
+        got << QStringLiteral("%1index %2 on %3%4")
+                   .arg(unique ? QStringLiteral("unique ") : QString(), indexes.value(0).toString(),
+                        indexes.value(1).toString(), sql.mid(sql.lastIndexOf(QLatin1Char('('))));
     }
     QFile golden(QStringLiteral(TOLVA_SOURCE_DIR "/tests/db/schema.golden"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));

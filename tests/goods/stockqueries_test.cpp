@@ -99,6 +99,32 @@ TEST_F(StockQueries, TheOneStatementSummaryEqualsTheRowByRowWalk) {
     EXPECT_EQ(shown(Journal::Sales), (QStringList{"A01|可口可乐|罐|3", "B01|橙汁|盒|2"}));
 }
 
+// The newest row that names an item is the newest among the rows the text lets through:
+// on 07-01 the row stored last is renamed back to "可乐", so "可口" keeps the earlier row
+// of the same day (and moment) with its name and unit.
+TEST_F(StockQueries, TheNewestRowIsTakenAmongTheRowsTheTextLetsThrough) {
+    movement({2024, 7, 1}, "采购进货", QStringLiteral("A01"), QStringLiteral("可口可乐"), 5, 1, "罐");
+    movement({2024, 7, 1}, "采购进货", QStringLiteral("A01"), QStringLiteral("可乐"), 2);
+    sale(QDateTime({2024, 7, 1}, {10, 0}), QStringLiteral("A01"), QStringLiteral("可口可乐"), 1, "罐");
+    sale(QDateTime({2024, 7, 1}, {10, 0}), QStringLiteral("A01"), QStringLiteral("可乐"), 2);
+    struct Case {
+        Journal j;
+        const char* text;
+        const char* row;
+    } cases[] = {
+        {Journal::Purchases, "", "A01|可乐|瓶|7"},
+        {Journal::Purchases, "可口", "A01|可口可乐|罐|5"},
+        {Journal::Sales, "", "A01|可乐|瓶|3"},
+        {Journal::Sales, "可口", "A01|可口可乐|罐|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        goods::runQuery(dm(), c.j, {2024, 7, 1}, {2024, 7, 31}, QString::fromUtf8(c.text));
+        EXPECT_EQ(shown(c.j), QStringList{QString::fromUtf8(c.row)});
+        EXPECT_EQ(walked(c.j, {2024, 7, 1}, {2024, 7, 31}, QString::fromUtf8(c.text)), QStringList{QString::fromUtf8(c.row)});
+    }
+}
+
 TEST_F(StockQueries, PurchaseTenReturnThreeThroughTheLinesNetsSeven) {
     const core::Money p = core::Money::fromYuan(2.5);
     goods::addLine(dm(), {QStringLiteral("A02"), QStringLiteral("雪碧"), QStringLiteral("瓶"), p, 10, goods::lineTotal(p, 10)});

@@ -294,6 +294,24 @@ TEST_F(TolvaDb, DemoClubKeepsTheProgramsRules) {
          "select count(*) from [会员充值] p join [会员信息] m on m.[会员卡号]=p.[会员卡号] where "
          "p.[充值说明]<>'会员交费' and "
          "p.[充值说明] not in ('续费等级：'||m.[会员类型], '交费等级：'||m.[会员类型])"},
+        {"lesson purchase without its copy, or a copy unlike its purchase",
+         "select count(*) from [购买私教] p left join [购买私教副本] k on k.[编号]=p.[编号] where k.[编号] is null "
+         "or k.[会员卡号]<>p.[会员卡号] or k.[教练姓名]<>p.[教练姓名] or k.[单价]<>p.[单价] or k.[状态]<>p.[状态] "
+         "or k.[购买日期]<>p.[购买日期] or k.[数量]<0 or k.[数量]>p.[数量]"},
+        {"lessons taken not what the purchases lost, per member and coach",
+         "select count(*) from (select [会员卡号],[教练姓名],sum([数量]) as [买],(select sum(k.[数量]) from "
+         "[购买私教副本] k where k.[会员卡号]=p.[会员卡号] and k.[教练姓名]=p.[教练姓名]) as [余],"
+         "(select coalesce(sum(u.[消费数量]),0) from [私教消费] u where u.[会员卡号]=p.[会员卡号] and "
+         "u.[教练]=p.[教练姓名]) as [用] from [购买私教] p group by [会员卡号],[教练姓名]) where [买]<>[余]+[用]"},
+        {"lesson price or total wrong for its kind",
+         "select count(*) from [购买私教] where ([状态]='赠送' and ([单价]<>0 or [总金额]<>0)) or ([状态]='购买' and "
+         "([单价]<=0 or abs([总金额]-[单价]*[数量])>0.005)) or [状态] not in ('购买','赠送')"},
+        {"lessons with someone who is not an active coach",
+         "select count(*) from [购买私教] where [教练姓名] not in (select [姓名] from [员工设置] where [职务] in "
+         "('健身教练','私人教练') and [状态]='正常')"},
+        {"lesson taken before it was bought, or by a member who bought none",
+         "select count(*) from [私教消费] u where not exists (select 1 from [购买私教] p where p.[会员卡号]=u.[会员卡号] "
+         "and p.[教练姓名]=u.[教练] and p.[购买日期]<=u.[消费日期])"},
     };
     for (const Rule& r : rules)
         EXPECT_EQ(count(c, QString::fromUtf8(r.sql)), 0) << r.what;
@@ -316,6 +334,10 @@ TEST_F(TolvaDb, DemoClubKeepsTheProgramsRules) {
          "select count(*) from [商品进退单] where [状态说明]='采购退货' and [数量]<0 and [总金额]>0"},
         {"stored-value checkout", "select count(*) from [金额记录] where [储值卡]>0"},
         {"weekend card visit", "select count(*) from [会员登记] where [会员类型]='周末卡'"},
+        {"lessons bought", "select count(*) from [购买私教] where [状态]='购买'"},
+        {"lessons given", "select count(*) from [购买私教] where [状态]='赠送'"},
+        {"lesson taken", "select count(*) from [私教消费]"},
+        {"pack used up", "select count(*) from [购买私教副本] where [数量]=0"},
     };
     for (const Rule& r : present)
         EXPECT_GT(count(c, QString::fromUtf8(r.sql)), 0) << r.what;
