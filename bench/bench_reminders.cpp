@@ -1,7 +1,7 @@
 // The daily reminder pass on a large club. Times, median of five runs each:
 //   - the pass after login: the four narrowing statements, the rule on every narrowed row,
 //     每日提醒 refilled, and the daily window's grid laid out over it ("login to list filled");
-//   - the same rows gathered member by member with the front desk's lookup (the spec's
+//   - the same rows gathered member by member with the front desk's lookup (the
 //     row-by-row walk), once, with whether both give the same rows.
 // Event reminders are added to the demo club first (one member in five has one, of every kind).
 //

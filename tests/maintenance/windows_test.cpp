@@ -147,7 +147,7 @@ TEST_F(MaintenanceWindows, CompactionSucceedsOverAStaleFileAndTellsAFailureWithI
     ASSERT_TRUE(panel().loadMember(QStringLiteral("8001")));
     EXPECT_EQ(panelName(), QStringLiteral("赵六"));
 
-    // The live file cannot be moved aside: the Part's message, the cause after it, and
+    // The live file cannot be moved aside: the failure message, the cause after it, and
     // the program goes on with its file.
     QDir().mkpath(data + QStringLiteral("/qmx0.cld/x"));
     prompts.clear();
