@@ -20,17 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* valueLabel(QWidget* parent, const char* name) {
-    auto* l = ui::make<QLabel>(parent, name);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
-    l->setMinimumWidth(110);
-    return l;
-}
-
-} // namespace
-
 TczygForm::TczygForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("TczygForm"));
     setWindowTitle(QStringLiteral("出租衣柜"));
@@ -42,8 +31,8 @@ TczygForm::TczygForm(db::DataModule& dm) : m_dm(dm) {
     Edit1 = ui::make<QLineEdit>(GroupBox1, "Edit1");
     SpeedButton1 = ui::make<QToolButton>(GroupBox1, "SpeedButton1");
     SpeedButton1->setText(QStringLiteral("查找会员"));
-    Label3 = valueLabel(GroupBox1, "Label3");
-    Label4 = valueLabel(GroupBox1, "Label4");
+    Label3 = ui::valueLabel(GroupBox1, "Label3", 110);
+    Label4 = ui::valueLabel(GroupBox1, "Label4", 110);
     auto* card = new QHBoxLayout;
     card->addWidget(Edit1);
     card->addWidget(SpeedButton1);
@@ -56,13 +45,13 @@ TczygForm::TczygForm(db::DataModule& dm) : m_dm(dm) {
     GroupBox2 = ui::make<QGroupBox>(this, "GroupBox2");
     GroupBox2->setTitle(QStringLiteral("租用衣柜登记"));
     auto* g = new QGridLayout(GroupBox2);
-    Label7 = valueLabel(GroupBox2, "Label7");
-    Label8 = valueLabel(GroupBox2, "Label8");
-    Label9 = valueLabel(GroupBox2, "Label9");
+    Label7 = ui::valueLabel(GroupBox2, "Label7", 110);
+    Label8 = ui::valueLabel(GroupBox2, "Label8", 110);
+    Label9 = ui::valueLabel(GroupBox2, "Label9", 110);
     DateEdit1 = ui::make<ui::DateEdit>(GroupBox2, "DateEdit1");
     DateEdit2 = ui::make<ui::DateEdit>(GroupBox2, "DateEdit2");
     CurrencyEdit1 = ui::make<ui::CurrencyEdit>(GroupBox2, "CurrencyEdit1");
-    Label10 = valueLabel(GroupBox2, "Label10");
+    Label10 = ui::valueLabel(GroupBox2, "Label10", 110);
     Label10->setStyleSheet(QStringLiteral("color: rgb(255,0,0); font-weight: bold;"));
     Edit2 = ui::make<QLineEdit>(GroupBox2, "Edit2");
     ui::addField(g, 0, 0, QStringLiteral("衣柜编号："), Label7);

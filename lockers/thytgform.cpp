@@ -13,15 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* valueLabel(QWidget* parent, const char* name) {
-    auto* l = ui::make<QLabel>(parent, name);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
-    l->setMinimumWidth(120);
-    return l;
-}
-} // namespace
-
 ThytgForm::ThytgForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("ThytgForm"));
     setWindowTitle(QStringLiteral("会员衣柜退柜"));
@@ -29,11 +20,11 @@ ThytgForm::ThytgForm(db::DataModule& dm) : m_dm(dm) {
     GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("衣柜信息"));
     auto* g = new QGridLayout(GroupBox1);
-    Label6 = valueLabel(GroupBox1, "Label6");
-    Label7 = valueLabel(GroupBox1, "Label7");
-    Label8 = valueLabel(GroupBox1, "Label8");
-    Label9 = valueLabel(GroupBox1, "Label9");
-    Label10 = valueLabel(GroupBox1, "Label10");
+    Label6 = ui::valueLabel(GroupBox1, "Label6", 120);
+    Label7 = ui::valueLabel(GroupBox1, "Label7", 120);
+    Label8 = ui::valueLabel(GroupBox1, "Label8", 120);
+    Label9 = ui::valueLabel(GroupBox1, "Label9", 120);
+    Label10 = ui::valueLabel(GroupBox1, "Label10", 120);
     Label10->setWordWrap(true);
     ui::addField(g, 0, 0, QStringLiteral("衣柜编号："), Label6);
     ui::addField(g, 0, 2, QStringLiteral("衣柜名称："), Label7);

@@ -20,17 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* valueLabel(QWidget* parent, const char* name) {
-    auto* l = ui::make<QLabel>(parent, name);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
-    l->setMinimumWidth(110);
-    return l;
-}
-
-} // namespace
-
 TxzygForm::TxzygForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("TxzygForm"));
     setWindowTitle(QStringLiteral("选择衣柜"));
@@ -61,13 +50,13 @@ TxzygForm::TxzygForm(db::DataModule& dm) : m_dm(dm) {
     GroupBox2->setTitle(QStringLiteral("租用衣柜登记"));
     auto* g = new QGridLayout(GroupBox2);
     g->setHorizontalSpacing(8);
-    Label7 = valueLabel(GroupBox2, "Label7");
-    Label8 = valueLabel(GroupBox2, "Label8");
-    Label9 = valueLabel(GroupBox2, "Label9");
+    Label7 = ui::valueLabel(GroupBox2, "Label7", 110);
+    Label8 = ui::valueLabel(GroupBox2, "Label8", 110);
+    Label9 = ui::valueLabel(GroupBox2, "Label9", 110);
     DateEdit1 = ui::make<ui::DateEdit>(GroupBox2, "DateEdit1");
     DateEdit2 = ui::make<ui::DateEdit>(GroupBox2, "DateEdit2");
     CurrencyEdit1 = ui::make<ui::CurrencyEdit>(GroupBox2, "CurrencyEdit1");
-    Label10 = valueLabel(GroupBox2, "Label10");
+    Label10 = ui::valueLabel(GroupBox2, "Label10", 110);
     Label10->setStyleSheet(QStringLiteral("color: rgb(255,0,0); font-weight: bold;"));
     Edit2 = ui::make<QLineEdit>(GroupBox2, "Edit2");
     ui::addField(g, 0, 0, QStringLiteral("衣柜编号："), Label7);

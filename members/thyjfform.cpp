@@ -32,13 +32,6 @@
 
 namespace {
 
-QLabel* valueLabel(QWidget* parent, const char* name) {
-    QLabel* l = ui::make<QLabel>(parent, name);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
-    l->setMinimumWidth(120);
-    return l;
-}
-
 ui::CurrencyEdit* amountBox(QWidget* parent, const char* name) {
     auto* e = ui::make<ui::CurrencyEdit>(parent, name);
     e->setAllowNegative(true); // amounts are journalled as typed
@@ -74,20 +67,13 @@ ThyjfForm::ThyjfForm(db::DataModule& dm) : m_dm(dm) {
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(8);
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
-    Edit1->setEnabled(false);
     SpeedButton2 = ui::make<QToolButton>(this, "SpeedButton2");
-    SpeedButton2->setText(QStringLiteral("…"));
-    SpeedButton2->setToolTip(QStringLiteral("请点击按钮查询会员"));
-    auto* card = new QWidget(this);
-    auto* cardRow = new QHBoxLayout(card);
-    cardRow->setContentsMargins(0, 0, 0, 0);
-    cardRow->addWidget(Edit1, 1);
-    cardRow->addWidget(SpeedButton2);
-    Label17 = valueLabel(this, "Label17");
-    Label18 = valueLabel(this, "Label18");
-    Label19 = valueLabel(this, "Label19");
-    Label20 = valueLabel(this, "Label20");
-    Label21 = valueLabel(this, "Label21");
+    QWidget* card = ui::cardPickerRow(this, Edit1, SpeedButton2);
+    Label17 = ui::valueLabel(this, "Label17", 120);
+    Label18 = ui::valueLabel(this, "Label18", 120);
+    Label19 = ui::valueLabel(this, "Label19", 120);
+    Label20 = ui::valueLabel(this, "Label20", 120);
+    Label21 = ui::valueLabel(this, "Label21", 120);
     ui::addField(top, 0, 0, QStringLiteral("会员卡号："), card);
     ui::addField(top, 0, 2, QStringLiteral("会员姓名："), Label17);
     ui::addField(top, 1, 0, QStringLiteral("会员类型："), Label18);
@@ -109,8 +95,8 @@ ThyjfForm::ThyjfForm(db::DataModule& dm) : m_dm(dm) {
     ComboBox1 = ui::make<QComboBox>(TabSheet1, "ComboBox1");
     ComboBox1->setEditable(false);
     CurrencyEdit1 = amountBox(TabSheet1, "CurrencyEdit1");
-    Label22 = valueLabel(TabSheet1, "Label22");
-    Label23 = valueLabel(TabSheet1, "Label23");
+    Label22 = ui::valueLabel(TabSheet1, "Label22", 120);
+    Label23 = ui::valueLabel(TabSheet1, "Label23", 120);
     Edit2 = ui::make<QLineEdit>(TabSheet1, "Edit2");
     ui::addField(g1, 0, 0, QStringLiteral("会员类型："), ComboBox1);
     ui::addField(g1, 0, 2, QStringLiteral("交费金额："), CurrencyEdit1);

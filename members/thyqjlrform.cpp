@@ -19,13 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QLabel* leaveValueLabel(QWidget* parent, const char* name) {
-    QLabel* l = ui::make<QLabel>(parent, name);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
-    l->setMinimumWidth(110);
-    return l;
-}
-
 ThyqjlrForm::ThyqjlrForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("ThyqjlrForm"));
     setWindowTitle(QStringLiteral("会员请假"));
@@ -33,23 +26,16 @@ ThyqjlrForm::ThyqjlrForm(db::DataModule& dm) : m_dm(dm) {
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(8);
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
-    Edit1->setEnabled(false);
     SpeedButton2 = ui::make<QToolButton>(this, "SpeedButton2");
-    SpeedButton2->setText(QStringLiteral("…"));
-    SpeedButton2->setToolTip(QStringLiteral("请点击按钮查询会员"));
-    auto* card = new QWidget(this);
-    auto* cr = new QHBoxLayout(card);
-    cr->setContentsMargins(0, 0, 0, 0);
-    cr->addWidget(Edit1, 1);
-    cr->addWidget(SpeedButton2);
-    Label11 = leaveValueLabel(this, "Label11");
-    Label12 = leaveValueLabel(this, "Label12");
-    Label13 = leaveValueLabel(this, "Label13");
-    Label14 = leaveValueLabel(this, "Label14");
-    Label15 = leaveValueLabel(this, "Label15");
+    QWidget* card = ui::cardPickerRow(this, Edit1, SpeedButton2);
+    Label11 = ui::valueLabel(this, "Label11", 110);
+    Label12 = ui::valueLabel(this, "Label12", 110);
+    Label13 = ui::valueLabel(this, "Label13", 110);
+    Label14 = ui::valueLabel(this, "Label14", 110);
+    Label15 = ui::valueLabel(this, "Label15", 110);
     DateEdit1 = ui::make<ui::DateEdit>(this, "DateEdit1");
     DateEdit2 = ui::make<ui::DateEdit>(this, "DateEdit2");
-    Label16 = leaveValueLabel(this, "Label16");
+    Label16 = ui::valueLabel(this, "Label16", 110);
     Edit2 = ui::make<QLineEdit>(this, "Edit2");
     ui::addField(g, 0, 0, QStringLiteral("会员卡号："), card);
     ui::addField(g, 0, 2, QStringLiteral("会员姓名："), Label11);

@@ -65,5 +65,3 @@ private:
     TxzjsrForm* m_picker = nullptr;
 };
 
-// The value labels of the leave windows: blue and bold, as on the panel.
-QLabel* leaveValueLabel(QWidget* parent, const char* name);

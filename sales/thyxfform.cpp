@@ -31,17 +31,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* valueLabel(QWidget* parent, const char* name) {
-    QLabel* l = ui::make<QLabel>(parent, name);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
-    l->setMinimumWidth(90);
-    return l;
-}
-
-} // namespace
-
 ThyxfForm::ThyxfForm(db::DataModule& dm, sales::Direction d) : m_dm(dm), m_direction(d) {
     const bool sale = d == sales::Direction::Sale;
     setObjectName(sale ? QStringLiteral("ThyxfForm") : QStringLiteral("ThythForm"));
@@ -50,12 +39,12 @@ ThyxfForm::ThyxfForm(db::DataModule& dm, sales::Direction d) : m_dm(dm), m_direc
 
     auto* member = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* mg = new QGridLayout(member);
-    Label9 = valueLabel(member, "Label9");
-    Label10 = valueLabel(member, "Label10");
-    Label11 = valueLabel(member, "Label11");
-    Label12 = valueLabel(member, "Label12");
-    Label13 = valueLabel(member, "Label13");
-    Label14 = valueLabel(member, "Label14");
+    Label9 = ui::valueLabel(member, "Label9", 90);
+    Label10 = ui::valueLabel(member, "Label10", 90);
+    Label11 = ui::valueLabel(member, "Label11", 90);
+    Label12 = ui::valueLabel(member, "Label12", 90);
+    Label13 = ui::valueLabel(member, "Label13", 90);
+    Label14 = ui::valueLabel(member, "Label14", 90);
     ui::addField(mg, 0, 0, QStringLiteral("会员卡号："), Label9);
     ui::addField(mg, 0, 2, QStringLiteral("会员姓名："), Label10);
     ui::addField(mg, 0, 4, QStringLiteral("会员类型："), Label11);

@@ -26,15 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* valueLabel(QWidget* parent, const char* name) {
-    QLabel* l = ui::make<QLabel>(parent, name);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
-    l->setMinimumWidth(100);
-    return l;
-}
-} // namespace
-
 TgmsjForm::TgmsjForm(db::DataModule& dm) : m_dm(dm) {
     setObjectName(QStringLiteral("TgmsjForm"));
     setWindowTitle(QStringLiteral("购买私教"));
@@ -42,20 +33,13 @@ TgmsjForm::TgmsjForm(db::DataModule& dm) : m_dm(dm) {
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(8);
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
-    Edit1->setEnabled(false);
     SpeedButton2 = ui::make<QToolButton>(this, "SpeedButton2");
-    SpeedButton2->setText(QStringLiteral("…"));
-    SpeedButton2->setToolTip(QStringLiteral("请点击按钮查询会员"));
-    auto* card = new QWidget(this);
-    auto* cr = new QHBoxLayout(card);
-    cr->setContentsMargins(0, 0, 0, 0);
-    cr->addWidget(Edit1, 1);
-    cr->addWidget(SpeedButton2);
-    Label12 = valueLabel(this, "Label12");
-    Label13 = valueLabel(this, "Label13");
-    Label14 = valueLabel(this, "Label14");
-    Label15 = valueLabel(this, "Label15");
-    Label16 = valueLabel(this, "Label16");
+    QWidget* card = ui::cardPickerRow(this, Edit1, SpeedButton2);
+    Label12 = ui::valueLabel(this, "Label12", 100);
+    Label13 = ui::valueLabel(this, "Label13", 100);
+    Label14 = ui::valueLabel(this, "Label14", 100);
+    Label15 = ui::valueLabel(this, "Label15", 100);
+    Label16 = ui::valueLabel(this, "Label16", 100);
     ComboBox1 = ui::make<QComboBox>(this, "ComboBox1");
     CurrencyEdit1 = ui::make<ui::CurrencyEdit>(this, "CurrencyEdit1");
     Edit2 = ui::make<QLineEdit>(this, "Edit2");

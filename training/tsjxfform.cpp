@@ -25,12 +25,6 @@
 
 namespace {
 const QString kNoCoach = QStringLiteral("教练姓名：");
-QLabel* valueLabel(QWidget* parent, const char* name) {
-    QLabel* l = ui::make<QLabel>(parent, name);
-    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
-    l->setMinimumWidth(100);
-    return l;
-}
 } // namespace
 
 TsjxfForm::TsjxfForm(db::DataModule& dm) : m_dm(dm) {
@@ -40,21 +34,14 @@ TsjxfForm::TsjxfForm(db::DataModule& dm) : m_dm(dm) {
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(8);
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
-    Edit1->setEnabled(false);
     SpeedButton1 = ui::make<QToolButton>(this, "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("…"));
-    SpeedButton1->setToolTip(QStringLiteral("请点击按钮查询会员"));
-    auto* card = new QWidget(this);
-    auto* cr = new QHBoxLayout(card);
-    cr->setContentsMargins(0, 0, 0, 0);
-    cr->addWidget(Edit1, 1);
-    cr->addWidget(SpeedButton1);
-    Label12 = valueLabel(this, "Label12");
-    Label13 = valueLabel(this, "Label13");
-    Label14 = valueLabel(this, "Label14");
-    Label15 = valueLabel(this, "Label15");
-    Label16 = valueLabel(this, "Label16");
-    Label11 = valueLabel(this, "Label11");
+    QWidget* card = ui::cardPickerRow(this, Edit1, SpeedButton1);
+    Label12 = ui::valueLabel(this, "Label12", 100);
+    Label13 = ui::valueLabel(this, "Label13", 100);
+    Label14 = ui::valueLabel(this, "Label14", 100);
+    Label15 = ui::valueLabel(this, "Label15", 100);
+    Label16 = ui::valueLabel(this, "Label16", 100);
+    Label11 = ui::valueLabel(this, "Label11", 100);
     Edit2 = ui::make<QLineEdit>(this, "Edit2");
     Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Edit2));
     DateEdit1 = ui::make<ui::DateEdit>(this, "DateEdit1");

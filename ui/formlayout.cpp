@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace ui {
 
@@ -33,6 +34,25 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     for (QWidget* b : buttons) row->addWidget(b);
+    return row;
+}
+
+QLabel* valueLabel(QWidget* parent, const char* objectName, int minimumWidth) {
+    QLabel* l = make<QLabel>(parent, objectName);
+    l->setStyleSheet(QStringLiteral("color: rgb(0,0,255); font-weight: bold;"));
+    l->setMinimumWidth(minimumWidth);
+    return l;
+}
+
+QWidget* cardPickerRow(QWidget* parent, QLineEdit* box, QToolButton* picker) {
+    box->setEnabled(false);
+    picker->setText(QStringLiteral("…"));
+    picker->setToolTip(QStringLiteral("请点击按钮查询会员"));
+    auto* row = new QWidget(parent);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(box, 1);
+    l->addWidget(picker);
     return row;
 }
 

@@ -11,6 +11,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace ui {
@@ -36,6 +37,12 @@ QLabel* addField(QGridLayout* grid, int row, int column, const QString& caption,
 
 // The buttons side by side, pushed to the right.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+
+// A value label of a member or locker window: blue bold text at least `minimumWidth` wide.
+QLabel* valueLabel(QWidget* parent, const char* objectName, int minimumWidth = 0);
+
+// The read-only card box with the member picker's "…" button beside it, as one row.
+QWidget* cardPickerRow(QWidget* parent, QLineEdit* box, QToolButton* picker);
 
 // A window's heading: one large centred line (the maintenance windows).
 QLabel* heading(QWidget* parent, const char* objectName, const QString& text);
