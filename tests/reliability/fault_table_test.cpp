@@ -460,10 +460,15 @@ void exchangeBasket(Desk& d) {
     }
 }
 
-void deleteExchangeLine(Desk& d) {
-    d.data().ADODS_tmpdhsp.setRecNo(0);
+// The first row of `rows` deleted with `button`, its question answered yes.
+void deleteFirst(Desk& d, db::Dataset& rows, const std::function<void()>& button) {
+    rows.setRecNo(0);
     d.promptScript().answer(true);
-    d.press([&d] { d.w().dhspForm->BitBtn2Click(); });
+    d.press(button);
+}
+
+void deleteExchangeLine(Desk& d) {
+    deleteFirst(d, d.data().ADODS_tmpdhsp, [&d] { d.w().dhspForm->BitBtn2Click(); });
 }
 
 QStringList exchangeBasketView(Desk& d) { return Desk::gridView(*d.w().dhspForm->DBGrid2); }
@@ -481,9 +486,7 @@ void purchaseLines(Desk& d) {
 }
 
 void deletePurchaseLine(Desk& d) {
-    d.data().ADODS_xzsp.setRecNo(0);
-    d.promptScript().answer(true);
-    d.press([&d] { d.w().spjhForm->BitBtn3Click(); });
+    deleteFirst(d, d.data().ADODS_xzsp, [&d] { d.w().spjhForm->BitBtn3Click(); });
 }
 
 QStringList purchaseLinesView(Desk& d) { return Desk::gridView(*d.w().spjhForm->DBGrid3); }
