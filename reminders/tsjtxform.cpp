@@ -278,8 +278,9 @@ void TsjtxForm::BitBtn5Click() {
                 return;
             }
             q.leadDays = *n;
-            q.from = DateEdit3->date();
-            q.to = DateEdit4->date();
+            if (q.kind == reminders::QueryKind::OneOff &&
+                (!ui::readDate(DateEdit3, &q.from) || !ui::readDate(DateEdit4, &q.to)))
+                return;
             q.timeFrom = MaskEdit1->text();
             q.timeTo = MaskEdit2->text();
             q.dayFrom = dayOf(ComboBox2);

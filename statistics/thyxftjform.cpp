@@ -99,7 +99,7 @@ void ThyxftjForm::layoutGrid() {
 
 void ThyxftjForm::BitBtn1Click() {
     QDate from, to;
-    if (!statistics::readDate(DateEdit1, &from) || !statistics::readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     query(from, to);
 }
 

@@ -803,8 +803,10 @@ TEST_P(InputDesk, HostileTextIsTheBoxsDefaultOrAClearRefusal) {
             prompts.dropUnused();
             for (const QString& m : messages) EXPECT_TRUE(clearMessage(m)) << "message: " << m.toStdString();
             if (!row.stored) {
-                // A filter box: the query ran on what the box shows, a usable value.
-                EXPECT_TRUE(shown.has_value()) << "the box was left holding \"" << boxText.toStdString() << "\"";
+                // A filter box: the query ran on what the box shows, a usable value, or the
+                // window refused what the box holds.
+                EXPECT_TRUE(shown.has_value() || !messages.isEmpty())
+                    << "the box was left holding \"" << boxText.toStdString() << "\" and nothing was said";
                 continue;
             }
             const QStringList after = testsupport::dumpDatabase(conn());
@@ -828,8 +830,11 @@ TEST_P(InputDesk, HostileTextIsTheBoxsDefaultOrAClearRefusal) {
                 << "\"";
         }
     }
-    // The text a box refuses leaves its good value: some attempts must have saved.
-    if (row.stored) {
+    // The text a box refuses leaves its good value: some attempts must have saved. A date
+    // box keeps what was typed, and none of these texts is a date: every attempt is refused.
+    if (row.stored && row.kind == Kind::Date) {
+        EXPECT_EQ(writes, 0) << "a text that is no date was saved";
+    } else if (row.stored) {
         EXPECT_GT(writes, 0) << "no attempt saved: the gesture does not reach the save";
     }
 }
