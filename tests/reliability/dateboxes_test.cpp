@@ -391,3 +391,45 @@ TEST_F(DateDesk, TheLeaveLengthFollowsTheDatesAsTheyAreTyped) {
 }
 
 } // namespace
+
+// Pictures of the windows as the operator sees them after the gestures above (run by hand
+// under a display: --gtest_also_run_disabled_tests, TOLVA_SHOTS names the folder).
+TEST_F(DateDesk, DISABLED_Pictures) {
+    ASSERT_NE(windows, nullptr);
+    const QString folder = qEnvironmentVariable("TOLVA_SHOTS", QStringLiteral("/tmp"));
+    lockersAndMember(*this);
+    lockers::addLockers(data(), {QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("3"),
+                                 core::Money::fromCents(8000), QString()});
+    auto typeInto = [](ui::DateEdit* box, const char* digits) {
+        box->setFocus();
+        box->selectAll();
+        uitest::key(box, Qt::Key_Delete);
+        box->setCursorPosition(0);
+        uitest::type(box, QString::fromUtf8(digits));
+    };
+    const Opened leave = leaveEnd(*this);
+    leave.window->show();
+    QApplication::setActiveWindow(leave.window);
+    typeInto(leave.box, "20261345");
+    uitest::click(leave.button);
+    leave.window->grab().save(folder + QStringLiteral("/leave-refused.png"));
+    leave.window->hide();
+
+    TxzygForm& picker = *w().xzygForm;
+    picker.prepare(TxzygForm::FrontDesk, {kCard, QStringLiteral("张三"), QStringLiteral("年卡")});
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    picker.Edit1->setFocus();
+    uitest::type(picker.Edit1, QStringLiteral("B2"));
+    picker.grab().save(folder + QStringLiteral("/picker-b2.png"));
+    picker.hide();
+
+    const Opened query = advancedQuery(*this);
+    query.window->show();
+    QApplication::setActiveWindow(query.window);
+    typeInto(query.box, "20261330");
+    uitest::click(query.button);
+    query.window->grab().save(folder + QStringLiteral("/advanced-query-refused.png"));
+    query.window->hide();
+    prompts.texts(); // the refusals were meant
+}
