@@ -20,16 +20,13 @@
 #include "members/thyqjlrform.h"
 #include "members/thyxjform.h"
 #include "members/thyxxlrform.h"
-#include "members/txzjsrform.h"
 #include "ops/tczrzform.h"
-#include "ops/tloginform.h"
 #include "reminders/tsjtxform.h"
 #include "reminders/tzjtxform.h"
 #include "statistics/thjgwyjform.h"
 #include "statistics/thylfform.h"
 #include "statistics/thyxftjform.h"
 #include "statistics/tyybbform.h"
-#include "db/schema.h"
 #include "tests/frontdesk/club.h"
 #include "tests/support/faults.h"
 #include "tests/support/program.h"
@@ -73,22 +70,7 @@ void PrintTo(const DateBox& b, std::ostream* os) { *os << b.name; }
 
 const QString kCard = QStringLiteral("M1");
 
-// The program started with every window and the super user signed in.
-class DateDesk : public testsupport::ProgramTest, public ::testing::WithParamInterface<DateBox> {
-protected:
-    DateDesk() {
-        if (!windows) return;
-        windows->LoginForm->Edit1->setText(QString::fromLatin1(db::schema::kInitialSuperUserPassword));
-        windows->LoginForm->BitBtn1Click();
-    }
-
-public:
-    db::Connection& conn() { return dm.mainADOC; }
-    TtolvaDMForm& data() { return dm; }
-    Windows& w() { return *windows; }
-    frontdesk::MemberPanel& panel() { return *windows->mainForm->panel(); }
-    testsupport::ModalScript& modalScript() { return modals; }
-};
+class DateDesk : public testsupport::SignedInProgramTest, public ::testing::WithParamInterface<DateBox> {};
 
 // ---- what the windows need ----------------------------------------------------------
 
@@ -216,12 +198,7 @@ Opened lockerRental(DateDesk& d) {
     EXPECT_TRUE(a1);
     TczygForm& f = *d.w().czygForm;
     f.prepare(*a1);
-    d.modalScript().on(QStringLiteral("TxzjsrForm"), [&d](QDialog&) {
-        TxzjsrForm& picker = *d.w().xzjsrForm;
-        picker.Edit1->setText(kCard);
-        picker.BitBtn1Click();
-        return picker.result();
-    });
+    d.pickNextMember(kCard);
     f.SpeedButton1Click();
     return {&f, f.DateEdit1, f.BitBtn1};
 }

@@ -115,21 +115,8 @@ const QStringList kHostile = {
 enum class Route { Paste, Type };
 
 // The program started with every window and the super user signed in.
-class InputDesk : public testsupport::ProgramTest, public ::testing::WithParamInterface<InputBox> {
-protected:
-    InputDesk() {
-        if (!windows) return;
-        windows->LoginForm->Edit1->setText(QString::fromLatin1(db::schema::kInitialSuperUserPassword));
-        windows->LoginForm->BitBtn1Click();
-    }
-
+class InputDesk : public testsupport::SignedInProgramTest, public ::testing::WithParamInterface<InputBox> {
 public:
-    db::Connection& conn() { return dm.mainADOC; }
-    TtolvaDMForm& data() { return dm; }
-    Windows& w() { return *windows; }
-    frontdesk::MemberPanel& panel() { return *windows->mainForm->panel(); }
-    testsupport::ModalScript& modalScript() { return modals; }
-    testsupport::PromptScript& promptScript() { return prompts; }
     void load(const QString& card) { ASSERT_TRUE(panel().loadMember(card)); }
 };
 
@@ -379,12 +366,7 @@ void lockerDeskRent(InputDesk& d, const Fill& fill) {
     ASSERT_TRUE(a1);
     TczygForm& f = *d.w().czygForm;
     f.prepare(*a1);
-    d.modalScript().on(QStringLiteral("TxzjsrForm"), [&d](QDialog&) {
-        TxzjsrForm& picker = *d.w().xzjsrForm;
-        picker.Edit1->setText(kCard);
-        picker.BitBtn1Click();
-        return picker.result();
-    });
+    d.pickNextMember(kCard);
     f.SpeedButton1Click();
     QLineEdit* boxes[] = {f.DateEdit1, f.DateEdit2, f.CurrencyEdit1};
     fill(boxes[which - 1]);
