@@ -62,11 +62,11 @@ bool DateEdit::isEmpty() const {
 
 bool DateEdit::isValid() const { return isEmpty() ? m_allowEmpty : date().isValid(); }
 
-void DateEdit::setDate(const QDate& d) { setText(core::dateText(d.isValid() ? d : QDate())); }
+void DateEdit::setDate(const QDate& d) { setText(core::dateText(d)); }
 
 void DateEdit::followText() {
     const QDate d = date();
-    if (d == m_last || (!d.isValid() && !m_last.isValid())) return;
+    if (d == m_last) return;
     m_last = d;
     Q_EMIT dateChanged(d);
 }
