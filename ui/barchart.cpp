@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -105,6 +106,11 @@ void BarChart::printPreview() {
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("ChartPreview"));
     dialog.setWindowTitle(QStringLiteral("打印预览"));
+    // As the report previews open: maximised (700 x 500 when restored), the page at 66 %.
+    // Left to its own size hint the dialog comes up a strip with the page too small to see.
+    dialog.resize(700, 500);
+    dialog.setWindowState(Qt::WindowMaximized);
+    if (auto* page = dialog.findChild<QPrintPreviewWidget*>()) page->setZoomFactor(0.66);
     const QImage picture = image();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [picture](QPrinter* p) {
         QPainter painter(p);

@@ -287,6 +287,31 @@ TEST_F(GoodsWindows, QueriesSummariseAndPrintTheTabShown) {
     EXPECT_EQ(criteria, QStringLiteral("查询日期：2024-05-10至2024-05-10"));
 }
 
+// A printout names the period of the rows it prints: dates typed after the query are
+// not what was queried.
+TEST_F(GoodsWindows, QueryPrintoutsNameThePeriodQueried) {
+    TjhcxForm purchases(dm());
+    TxfcxForm sales(dm());
+    const struct {
+        TjhcxForm* w;
+        const char* criteria;
+    } cases[] = {{&purchases, "查询日期：2024-05-01 至 2024-05-10"}, {&sales, "查询日期：2024-05-01至2024-05-10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w->objectName().toStdString());
+        c.w->prepare();
+        c.w->DateEdit1->setDate({2024, 5, 1});
+        c.w->BitBtn1Click();
+        c.w->DateEdit1->setDate({2023, 1, 1});
+        c.w->DateEdit2->setDate({2023, 1, 31});
+        for (int tab : {0, 1}) {
+            c.w->PageControl1->setCurrentIndex(tab);
+            expectPreview();
+            c.w->SpeedButton1Click();
+            EXPECT_EQ(criteria, QString::fromUtf8(c.criteria)) << tab;
+        }
+    }
+}
+
 TEST_F(GoodsWindows, StockQueryFiltersPrintsAndShowsOneItemsMovements) {
     movement({2024, 4, 30}, "采购进货", QStringLiteral("A01"), QStringLiteral("可乐"), 10);
     movement({2024, 5, 1}, "采购进货", QStringLiteral("A01"), QStringLiteral("可乐"), 5);
