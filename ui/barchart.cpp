@@ -2,6 +2,8 @@
 
 #include "ui/modal.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -111,6 +113,13 @@ void BarChart::printPreview() {
     dialog.resize(700, 500);
     dialog.setWindowState(Qt::WindowMaximized);
     if (auto* page = dialog.findChild<QPrintPreviewWidget*>()) page->setZoomFactor(0.66);
+    // A zoom of its own: neither fitting button of the tool bar stays pressed.
+    for (const char* name : {"fitWidthAction", "fitPageAction"})
+        if (auto* fit = dialog.findChild<QAction*>(QString::fromLatin1(name)); fit && fit->actionGroup()) {
+            fit->actionGroup()->setExclusive(false);
+            fit->setChecked(false);
+            fit->actionGroup()->setExclusive(true);
+        }
     const QImage picture = image();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [picture](QPrinter* p) {
         QPainter painter(p);

@@ -11,6 +11,7 @@
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPrintPreviewWidget>
 #include <QLabel>
@@ -186,6 +187,10 @@ TEST_F(StatisticsWindows, TheChartPreviewOpensAtAUsableSizeAndZoom) {
             if (page) {
                 EXPECT_EQ(page->zoomMode(), QPrintPreviewWidget::CustomZoom);
                 EXPECT_NEAR(page->zoomFactor(), 0.66, 1e-9);
+            }
+            for (const char* fit : {"fitWidthAction", "fitPageAction"}) {
+                const auto* button = p.findChild<QAction*>(QString::fromLatin1(fit));
+                EXPECT_TRUE(button && !button->isChecked()) << fit;
             }
             return 0;
         });
