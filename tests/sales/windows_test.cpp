@@ -233,6 +233,20 @@ TEST_F(SalesWindows, TheMixedWindowRefusesANegativePart) {
     EXPECT_EQ(mixed.focusWidget(), mixed.CurrencyEdit3);
 }
 
+// A basket that adds up to less than nothing is refused before the checkout is asked for.
+TEST_F(SalesWindows, ANegativeBasketIsRefusedBeforeTheQuestion) {
+    open(sale, "K2", [&] {
+        pick(sale, "", "A02", "1");  // 1.10
+        pick(sale, "", "A01", "-1"); // -12.50
+        sale.BitBtn4Click();         // no answer scripted: a question would fail the test
+        EXPECT_EQ(prompts.lastText(), QStringLiteral("消费金额合计不能为负数，请检查消费商品！"));
+        EXPECT_EQ(prompts.shown().size(), 1u);
+        sale.BitBtn5Click();
+    });
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_TRUE(sales().isEmpty());
+}
+
 TEST_F(SalesWindows, TheCardRefusesMoreThanTheBalanceAndAnEmptyBasketIsRefused) {
     open(sale, "K1", [&] {
         sale.BitBtn4Click();
