@@ -224,6 +224,20 @@ TEST_F(GoodsWindows, APurchaseOfThreeGoodsWithOneLineDeleted) {
     EXPECT_FALSE(dm().ADODS_xzsp.isOpen());
 }
 
+// The line dialog refuses a price x quantity beyond whole cents and shows no total for it.
+TEST_F(GoodsWindows, ThePurchaseLineRefusesAnAmountBeyondWholeCents) {
+    TjhsplrForm line(dm());
+    line.prepareAdd(QStringLiteral("A01"), QStringLiteral("可乐"), QStringLiteral("瓶"), 5, QString(),
+                    core::Money::fromYuan(2.5));
+    line.CurrencyEdit1->setMoney(core::Money::fromCents(999999999999));
+    line.Edit1->setText(QStringLiteral("999999.999"));
+    EXPECT_TRUE(line.Label7->text().isEmpty());
+    line.BitBtn1Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("商品金额过大，请检查价格和数量！"));
+    EXPECT_NE(line.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("选择商品")), 0);
+}
+
 TEST_F(GoodsWindows, AFailedReturnKeepsTheWindowAndShowsTheDatabase) {
     TthsplrForm line(dm());
     TspthForm w(dm());
