@@ -66,7 +66,9 @@ class TVornPreview : public QDialog {
     int zoomPercent() const;
 
     // Prints the report on the printer with its kept settings (printer, copies, page
-    // range); false when the printer could not be painted on.
+    // range): the document the PDF button saves goes to the printer's queue, or into the
+    // printer's file when it prints to a PDF file. False when the document could not be
+    // made, written or queued.
     bool printOn(QPrinter& printer) const;
 
     // The installed printers' names; tests replace it to play a machine with or without one.
@@ -87,6 +89,7 @@ class TVornPreview : public QDialog {
     Labels m_labels;
     PageModel m_model;
     QPrinter* m_printer;
+    mutable QString m_queueError; // the queue's refusal of the last print
 };
 
 // Lays the report out over the rows (or its labels alone) and shows it in a new preview
