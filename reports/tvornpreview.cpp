@@ -228,6 +228,7 @@ void TVornPreview::ToolButton10Click() {
     }
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("QPrintDialog"));
+    dialog.setWindowTitle(QStringLiteral("打印机和页面设置"));
     dialog.setMinMax(1, m_model.pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
