@@ -1,5 +1,10 @@
 #include "reports/printjob.h"
 
+#include "reports/pdftextlayer.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cups/cups.h>
@@ -35,6 +40,27 @@ bool writeDocument(const QByteArray& pdf, const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(pdf);
     return file.commit();
+}
+
+QString printPainted(const PaintedJob& job, const std::function<void(QPainter&, const QRectF&)>& paint) {
+    constexpr int kDotsPerInch = 600;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kDotsPerInch);
+        writer.setCreator(QStringLiteral("tolva"));
+        writer.setTitle(job.queue.title);
+        writer.setPageLayout(job.layout);
+        QPainter painter;
+        if (!painter.begin(&writer)) return QStringLiteral("无法生成打印文档。");
+        paint(painter, QRectF(QPointF(0, 0), job.layout.paintRectPixels(kDotsPerInch).size()));
+        painter.end();
+    }
+    const QByteArray pdf = withIdeographsInTextLayer(buffer.data());
+    if (!job.file.isEmpty())
+        return writeDocument(pdf, job.file) ? QString() : QStringLiteral("无法写入文件：") + job.file;
+    return sendToQueue(pdf, job.queue);
 }
 
 } // namespace reports

@@ -4,7 +4,12 @@
 #include "reports/reportlayout.h"
 
 #include <QByteArray>
+#include <QPageLayout>
+#include <QRectF>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 namespace reports {
 
@@ -25,5 +30,16 @@ QString sendToQueue(const QByteArray& pdf, const PrintJob& job);
 // Writes the document to a file whole or not at all (a printer set to print into a file).
 // Returns false when the file could not be written.
 bool writeDocument(const QByteArray& pdf, const QString& path);
+
+// A page that is painted rather than laid out (a chart) printed the same way: painted onto
+// a PDF document of the page layout, its text layer mapped as the reports' is, then written
+// to `file` when it is set (a printer printing into a file), else handed to the queue.
+// `paint` gets the painter and the page's paint rectangle in the painter's units.
+struct PaintedJob {
+    QString file;
+    PrintJob queue;
+    QPageLayout layout;
+};
+QString printPainted(const PaintedJob& job, const std::function<void(QPainter&, const QRectF&)>& paint);
 
 } // namespace reports

@@ -299,6 +299,20 @@ void TVornPreview::BitBtn1Click() {
     reject();
 }
 
+bool printPaintedPage(QPrinter& printer, const QString& title,
+                      const std::function<void(QPainter&, const QRectF&)>& paint) {
+    const QPageLayout page = printer.pageLayout();
+    const QRectF sheet = page.fullRect(QPageLayout::Millimeter);
+    Paper paper = Paper::custom(sheet.width(), sheet.height());
+    paper.a4 = page.pageSize().id() == QPageSize::A4;
+    const PaintedJob job{printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString(),
+                         {printer.printerName(), title, printer.copyCount(), paper},
+                         page};
+    const QString refused = printPainted(job, paint);
+    if (!refused.isEmpty()) ui::error(QStringLiteral("打印失败，请检查打印机。\n") + refused);
+    return refused.isEmpty();
+}
+
 void preview(const ReportLayout& layout, const RowSource* rows, const Labels& labels) {
     TVornPreview window(layout, rows, labels);
     ui::showModal(window);

@@ -5,7 +5,10 @@
 #include "reports/reportengine.h"
 
 #include <QDialog>
+#include <QRectF>
 #include <functional>
+
+class QPainter;
 
 class QLabel;
 class QPrintPreviewWidget;
@@ -95,6 +98,11 @@ class TVornPreview : public QDialog {
 // Lays the report out over the rows (or its labels alone) and shows it in a new preview
 // window; returns when the window is closed. The layout's kept printer settings apply.
 void preview(const ReportLayout& layout, const RowSource* rows, const Labels& labels = {});
+
+// A painted page (a chart) printed as the reports print: the document made by printPainted,
+// into the printer's file or to its queue under the job's name. A refusal is shown.
+bool printPaintedPage(QPrinter& printer, const QString& title,
+                      const std::function<void(QPainter&, const QRectF&)>& paint);
 // The same over a dataset, walked in the state it stands: its visible rows in order.
 void preview(const ReportLayout& layout, const db::Dataset& rows, const Labels& labels = {});
 // The same over the data module's dataset that the layout names (none for a layout of

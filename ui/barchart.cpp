@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -144,6 +145,17 @@ void BarChart::paintPage(QPainter& painter, const QRectF& page, const QString& c
     painter.restore();
 }
 
+BarChart::DocumentPrinter BarChart::printDocument;
+
+bool BarChart::print(QPrinter& printer, const QString& criteria, const QDateTime& printed) {
+    const auto paint = [&](QPainter& painter, const QRectF& page) { paintPage(painter, page, criteria, printed); };
+    if (printDocument) return printDocument(printer, title(), paint);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
+    return painter.end();
+}
+
 void BarChart::printPreview(const QString& criteria) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -153,9 +165,13 @@ void BarChart::printPreview(const QString& criteria) {
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     const QDateTime printed = core::now();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, criteria, printed](QPrinter* p) {
+        // The preview paints on its own page engine; a real print goes out as a document.
+        if (p->paintEngine() && p->paintEngine()->type() != QPaintEngine::Picture) {
+            print(*p, criteria, printed);
+            return;
+        }
         QPainter painter(p);
-        paintPage(painter, p->pageRect(QPrinter::DevicePixel).translated(-p->pageRect(QPrinter::DevicePixel).topLeft()),
-                  criteria, printed);
+        paintPage(painter, QRectF(QPointF(0, 0), p->pageRect(QPrinter::DevicePixel).size()), criteria, printed);
     });
     showModal(dialog);
     m_view->update();

@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QChart;
 class QDateTime;
 class QPainter;
+class QPrinter;
 class QChartView;
 
 namespace ui {
@@ -40,6 +42,14 @@ public:
     // right, the chart under them laid out afresh for the page and drawn as vectors, its
     // axis labels whole (turned upright when many).
     void paintPage(QPainter& painter, const QRectF& page, const QString& criteria, const QDateTime& printed);
+    // Prints one page on the printer: through printDocument when the program set it (the
+    // document the reports print, its text readable), else painted on the printer itself.
+    bool print(QPrinter& printer, const QString& criteria, const QDateTime& printed);
+
+    // How a painted page reaches a printer: the printer, the job's name and the painting.
+    using DocumentPrinter =
+        std::function<bool(QPrinter&, const QString&, const std::function<void(QPainter&, const QRectF&)>&)>;
+    static DocumentPrinter printDocument;
 
 private:
     QChart* m_chart;

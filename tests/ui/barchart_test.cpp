@@ -1,11 +1,13 @@
 // A chart on paper: drawn as vectors with every axis label whole, under its period and the
 // print time.
 #include "tests/reports/pdftools.h"
+#include "reports/tvornpreview.h"
 #include "ui/barchart.h"
 
 #include <QDateTime>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,4 +53,31 @@ TEST(BarChartPrint, APageIsVectorsWithWholeLabelsThePeriodAndThePrintTime) {
     EXPECT_EQ(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2) << images.toStdString();
     // The chart still shows on screen at its own size.
     EXPECT_EQ(chart.size(), QSize(400, 250));
+}
+
+TEST(BarChartPrint, APrintedChartReadsAsWrittenLikeTheReports) {
+    ui::BarChart chart;
+    chart.setTitle(QStringLiteral("会籍顾问销售分析"));
+    chart.resize(400, 250);
+    chart.setBars({QStringLiteral("日月"), QStringLiteral("高立")}, {3, 5});
+    const ui::BarChart::DocumentPrinter before = ui::BarChart::printDocument;
+    ui::BarChart::printDocument = reports::printPaintedPage;
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(chart.print(printer, QStringLiteral("统计日期：2024-05-01至2024-05-31"),
+                            QDateTime(QDate(2024, 6, 1), QTime(9, 30))));
+    ui::BarChart::printDocument = before;
+
+    // Word for word as written: no radical in place of 日, 至, 高 or 立.
+    const QString text = reportstest::pdfText(pdf, 1);
+    for (const char* s : {"统计日期：2024-05-01至2024-05-31", "打印时间：2024-06-01 09:30:00", "会籍顾问销售分析", "日月", "高立"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    const reportstest::PdfInfo info = reportstest::pdfInfo(pdf);
+    EXPECT_EQ(info.title, QStringLiteral("会籍顾问销售分析"));
+    EXPECT_NEAR(info.widthMm, 297, 0.5);
 }
