@@ -57,7 +57,7 @@ void Connection::openRaw(const QString& file, const QString& key, int flags, con
         openFailed(EngineError(code, msg, msg), file, keyOrigin);
     }
     // A file the operating system lets us read only: every later write would fail.
-    if (sqlite3_db_readonly(h, "main") == 1) {
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(h, "main") == 1) {
         sqlite3_close(h);
         openFailed(EngineError(SQLITE_READONLY, QString(), QString()), file, keyOrigin);
     }
@@ -78,7 +78,7 @@ void Connection::openRaw(const QString& file, const QString& key, int flags, con
     }
 }
 
-void Connection::open(const QString& file, const QString& key, const QString& keyOrigin) {
+void Connection::open(const QString& file, const QString& key, const QString& keyOrigin, bool copyOlder) {
     if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
     // Every file is whole pages long: anything else was cut short (a copy broken off)
     // and is refused before the engine meets the missing pages halfway through an action.
@@ -96,7 +96,7 @@ void Connection::open(const QString& file, const QString& key, const QString& ke
             throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(file, e.message()));
         }
         applySettings();
-        schema::migrate(*this);
+        schema::migrate(*this, copyOlder ? key : QString());
         createTempScratchTables();
     } catch (const EngineError& e) {
         close();
@@ -105,6 +105,13 @@ void Connection::open(const QString& file, const QString& key, const QString& ke
         close();
         throw;
     }
+}
+
+void Connection::openReadOnly(const QString& file, const QString& key, const QString& keyOrigin) {
+    if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
+    if (QFileInfo(file).size() % kPageSize != 0)
+        throw EngineError(SQLITE_NOTADB, QString(), notADatabaseMessage(file, QString(), keyOrigin));
+    openRaw(file, key, SQLITE_OPEN_READONLY, keyOrigin);
 }
 
 void Connection::create(const QString& file, const QString& key) {
@@ -145,13 +152,13 @@ void Connection::close() {
 }
 
 void Connection::exec(const QString& sql) {
-    if (!m_db) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     beforeStatement(sql);
     runSql(sql);
 }
 
 void Connection::runSql(const QString& sql) {
-    if (!m_db) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     const QByteArray utf8 = sql.toUtf8();
     ++m_statements;
     if (sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -24,7 +24,8 @@ struct ExitBackupResult {
 };
 
 // Copies `databaseFile` into `folder` (created when missing) as qmx<yymmdd>.clb,
-// replacing a copy of the same day, then deletes every *.clb file of the folder created
+// replacing a copy of the same day (but not when a copy named for a later day is there:
+// the clock was moved back and today's name is an earlier day's), then deletes every *.clb file of the folder created
 // more than 15 days before `today`. The database must be closed: while a -wal with
 // content lies beside it the file alone is not consistent, and no copy is made.
 ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folder, const QDate& today,
