@@ -26,6 +26,9 @@ EngineError Connection::failure(int code) const {
     // A full disk met while growing the shared-memory or journal file comes back as an
     // I/O error; the system's own error number tells it apart.
     if ((code & 0xff) == SQLITE_IOERR && m_db && sqlite3_system_errno(m_db) == ENOSPC) code = SQLITE_FULL;
+    // A function that writes (the export of a compaction) reports a full disk as a plain
+    // error carrying the engine's disk-full text.
+    if ((code & 0xff) == SQLITE_ERROR && text == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) code = SQLITE_FULL;
     return EngineError(code, text, engineMessage(code, text, m_file));
 }
 

@@ -76,8 +76,6 @@ void copyFileToDisk(const QString& from, const QString& to) {
             throw core::Error(QStringLiteral("磁盘已满，无法把 %1 复制到 %2。\n请在该磁盘上腾出空间后再试。").arg(shown(from), shown(to)));
         throw core::Error(QStringLiteral("无法把 %1 复制到 %2：%3").arg(shown(from), shown(to), reason));
     }
-    // The copy is the program's own file from now on, whatever the source allowed.
-    QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
     // A copy the disk has not taken in full must not count as written.
     if (QFileInfo(to).size() != size || !syncFile(to)) {
         const bool full = diskFull();

@@ -13,7 +13,7 @@ class Connection;
 namespace maintenance {
 
 // Copies `from` to `to` (replacing nothing: a stale `to` is removed first) and forces the
-// copy to disk; the copy is writable by its owner whatever `from` allows. Never for the
+// copy to disk. Never for the
 // live file while it is open (db/filecopy.h copies that). Throws core::Error naming the
 // cause (disk full, no right to write).
 void copyFileToDisk(const QString& from, const QString& to);
