@@ -94,6 +94,7 @@ void ThyxftjForm::layoutGrid() {
         DBGrid1->setWidthsFrom(1, {70, 70, 70, 70, 100, 70, 70, 70, 130});
     } else {
         DBGrid1->setWidths({120, 70, 70, 70, 100, 60, 60, 60, 60, 70, 70, 80, 120});
+        DBGrid1->hideColumn(QStringLiteral("编号")); // the row's key
     }
 }
 

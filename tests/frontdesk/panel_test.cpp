@@ -354,7 +354,7 @@ TEST_F(PanelTest, RemindersTab) {
                      {QStringLiteral("会员状态"), QStringLiteral("禁用")},
                      {QStringLiteral("到期日期"), QDate(2024, 5, 1)}});
     swipe(QStringLiteral("R1"));
-    EXPECT_EQ(rows(QStringLiteral("select * from [会员提醒]")),
+    EXPECT_EQ(rows(QStringLiteral("select [提醒类型],[提醒时间],[提醒内容] from [会员提醒]")),
               (QStringList{QStringLiteral("生日提醒|05-13|会员生日提醒"), QStringLiteral("会员到期提醒|2024-05-01|会员到期提醒"),
                            QStringLiteral("衣柜到期提醒|2024-05-12|衣柜到期提醒"),
                            QStringLiteral("一次性提醒|2024-05-10 18:00:00|今天"), QStringLiteral("每天提醒|每天|带毛巾"),
