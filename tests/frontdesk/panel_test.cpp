@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/session.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/checkin.h"
@@ -262,6 +263,17 @@ TEST_F(PanelTest, CheckInCountsOnFromTheStoredCounters) {
     EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("12|0")});
     EXPECT_EQ(panel.Label29->text(), QStringLiteral("12次"));
     EXPECT_EQ(panel.Label32->text(), QStringLiteral("0次"));
+
+    // The old figures still promise visits, the row has none left: refused, nothing written.
+    const long long visits = count(QStringLiteral("会员登记"));
+    try {
+        frontdesk::recordVisit(dm(), shown, frontdesk::admit(shown, core::now()), QStringLiteral("前台"), core::now());
+        ADD_FAILURE() << "a visit beyond the card's count was recorded";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("该会员计次卡已经到期，不能登记！"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("12|0")});
+    EXPECT_EQ(count(QStringLiteral("会员登记")), visits);
 }
 
 TEST_F(PanelTest, VisitsNewestFirstAndTakingOneBack) {
