@@ -23,15 +23,15 @@ QVariantMap rangeParams(const QDate& from, const QDate& to) {
 // One pass through the (会员卡号, 登记时间) index, which holds every column the grouping
 // needs (编号 is the row's key) and delivers the rows grouped: count and first visit per
 // card; then the first visit's name and type read back by its 编号. The range is tested
-// on the time joined to an empty text (the same text, but not a column any index holds),
-// which keeps the engine off the date index: that would cost a sort of the whole range
-// (a year of 2 M visits: about 1 s through the card index against 7 s). Every engine
-// takes the condition as it is.
+// on coalesce([登记时间],'') (the same text for every visit that has one, but not a
+// column any index holds), which keeps the engine off the date index: that would cost a
+// sort of the whole range (a year of 2 M visits: about 1.3 s through the card index
+// against 7 s). Every engine takes the condition as it is.
 const char* const kSummary =
     "insert into [会员来访汇总] ([会员卡号],[会员姓名],[会员类型],[登记次数]) "
     "select v.[会员卡号],v.[会员姓名],v.[会员类型],g.[次数] from "
     "(select count(*) as [次数],min(" TOLVA_VISIT_KEY ") as [首次] from [会员登记] "
-    "where [登记时间]||''>=:rq1 and [登记时间]||''<=:rq2 group by [会员卡号]) g "
+    "where coalesce([登记时间],'')>=:rq1 and coalesce([登记时间],'')<=:rq2 group by [会员卡号]) g "
     "join [会员登记] v on v.[编号]=cast(substr(g.[首次],21) as bigint)-1000000000000";
 
 // The latest visit of each member is one step down the (会员卡号, 登记时间) index.
