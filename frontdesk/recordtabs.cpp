@@ -15,21 +15,11 @@ namespace frontdesk {
 namespace {
 
 const QString kEmptyVisits = QStringLiteral("delete from [临时会员登记]");
-// The member's visits copied in one statement, each with its place: a walk down the
-// (会员卡号, 登记时间) index from the first visit, every step one seek to the next visit in
-// (登记时间, 编号) order, counting as it goes. No engine numbers the rows of an insert from
-// a select the same way, and a count per row would read the member's visits once per
-// visit; the walk costs one short seek per visit on every engine.
-const QString kCopyVisits = QStringLiteral(
-    "insert into [临时会员登记] ([序号],[登记时间],[操作员],[编号]) "
-    "with recursive n([序号],[登记时间],[操作员],[编号]) as ("
-    "select * from (select 1,[登记时间],[操作员],[编号] from [会员登记] where [会员卡号]=:hykh "
-    "and [登记时间] is not null order by [登记时间],[编号] limit 1) f "
-    "union all "
-    "select n.[序号]+1,v.[登记时间],v.[操作员],v.[编号] from n join [会员登记] v on v.[编号]="
-    "(select b.[编号] from [会员登记] b where b.[会员卡号]=:hykh "
-    "and (b.[登记时间],b.[编号])>(n.[登记时间],n.[编号]) order by b.[登记时间],b.[编号] limit 1)) "
-    "select [序号],[登记时间],[操作员],[编号] from n");
+// The member's visits in the card's index order, oldest first, each copied with its place.
+const QString kVisits = QStringLiteral(
+    "select [登记时间],[操作员],[编号] from [会员登记] where [会员卡号]=:hykh order by [登记时间]");
+const QString kCopyVisit = QStringLiteral(
+    "insert into [临时会员登记] ([序号],[登记时间],[操作员],[编号]) values(:xh,:djsj,:czy,:bh)");
 
 const QString kEmptyReminders = QStringLiteral("delete from [会员提醒]");
 const QString kAddReminder =
@@ -74,7 +64,19 @@ void openTabDatasets(db::DataModule& dm, const QString& card) {
 void rebuildVisits(db::DataModule& dm, const QString& card) {
     refill(dm.ADODS_tmphydj, [&] {
         dm.run(kEmptyVisits);
-        dm.run(kCopyVisits, {{QStringLiteral("hykh"), card}});
+        // Numbered as they come: no engine numbers the rows of an insert from a select
+        // the same way, and a count per row would read the member's visits once per visit.
+        db::Statement visits(dm.mainADOC, kVisits);
+        visits.bind(QStringLiteral("hykh"), card);
+        db::Statement copy(dm.mainADOC, kCopyVisit);
+        for (long long number = 1; visits.next(); ++number) {
+            copy.reset();
+            copy.bind(QStringLiteral("xh"), number)
+                .bind(QStringLiteral("djsj"), visits.value(0))
+                .bind(QStringLiteral("czy"), visits.value(1))
+                .bind(QStringLiteral("bh"), visits.value(2));
+            copy.exec();
+        }
     });
 }
 
