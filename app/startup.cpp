@@ -4,11 +4,13 @@
 #include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
 #include "app/windows.h"
+#include "core/clock.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "maintenance/exitbackup.h"
 #include "maintenance/filecheck.h"
+#include "maintenance/startupcheck.h"
 #include "ops/tloginform.h"
 #include "ui/prompts.h"
 
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace app {
@@ -32,6 +35,51 @@ bool installQtTranslations() {
     if (!qtbase.isEmpty()) return true;
     if (!qtbase.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
     return QCoreApplication::installTranslator(&qtbase);
+}
+
+namespace {
+// Texts of Qt's dialogs that its Chinese catalogue has no entry for (the type column of
+// the file chooser).
+class MissingQtTexts : public QTranslator {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        struct Text {
+            const char* context;
+            const char* source;
+            const char* chinese;
+        };
+        static const Text kTexts[] = {
+            {"QAbstractFileIconProvider", "Folder", "文件夹"},
+            {"QAbstractFileIconProvider", "Drive", "驱动器"},
+            {"QAbstractFileIconProvider", "File", "文件"},
+            {"QFileSystemModel", "Folder", "文件夹"},
+        };
+        for (const Text& t : kTexts)
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(source, t.source) == 0) return QString::fromUtf8(t.chinese);
+        return {};
+    }
+};
+} // namespace
+
+void useChineseSystemLocale() {
+    // Only the time and message parts: numbers and the character set stay the system's.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        for (const char* part : {"LC_CTYPE", "LC_NUMERIC", "LC_COLLATE", "LC_MONETARY"})
+            if (qEnvironmentVariableIsEmpty(part)) qputenv(part, all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "zh_CN.UTF-8");
+    qputenv("LC_MESSAGES", "zh_CN.UTF-8");
+    qputenv("LANGUAGE", "zh_CN:zh");
+}
+
+void installChineseLocale() {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+    static MissingQtTexts missing;
+    static bool installed = false;
+    if (!installed) installed = QCoreApplication::installTranslator(&missing);
 }
 
 namespace {
@@ -109,11 +157,13 @@ void choosePlatformInputMethod() {
 
 int run(int argc, char** argv) {
     choosePlatformInputMethod();
+    useChineseSystemLocale();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("朴岸健身房管理系统"));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
     installQtTranslations();
+    installChineseLocale();
     QFont base(QStringLiteral("宋体"));
     base.setPixelSize(12);
     QApplication::setFont(base);
@@ -141,15 +191,22 @@ std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
         ui::error(e.message());
         return nullptr;
     }
+    // A warning at start-up is shown in front of the splash window.
+    const auto tell = [splash](const QString& text) {
+        if (splash) splash->hide();
+        ui::warning(text);
+        if (splash) splash->show();
+    };
     // A file damaged on disk still opens and runs; the operator is told at once, before
     // anything more is written to it.
     const QString problems = maintenance::integrityProblems(dm.mainADOC, maintenance::CheckDepth::Quick);
-    if (!problems.isEmpty()) {
-        if (splash) splash->hide();
-        ui::warning(maintenance::damagedDatabaseNotice(problems,
-                                                       maintenance::newestBackups(maintenance::backupFolders(), 3)));
-        if (splash) splash->show();
-    }
+    if (!problems.isEmpty())
+        tell(maintenance::damagedDatabaseNotice(problems, maintenance::newestBackups(maintenance::backupFolders(), 3)));
+    // What a kill or a cut-off replace left: put right now that the live file is open.
+    if (!dm.keptAtStart().isEmpty()) tell(maintenance::keptAtStartNotice(dm.keptAtStart()));
+    maintenance::removeLeftovers(dm.mainADOC.file(), maintenance::backupFolders(), core::today());
+    const QString clock = maintenance::clockBehindNotice(dm, core::now());
+    if (!clock.isEmpty()) tell(clock);
     std::unique_ptr<Windows> windows;
     try {
         windows = std::make_unique<Windows>(dm, splash);

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 void writeFile(const QString& path, const QByteArray& content) {
@@ -17,7 +18,49 @@ QByteArray readFile(const QString& path) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+// A club's encrypted database holding one row that names the club.
+void makeClubDatabase(const QString& file, const QByteArray& club) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+    sqlite3_key(h, "vq53nd28ksop", 12);
+    const QByteArray sql = "create table if not exists club(name text); insert into club values('" + club + "');";
+    EXPECT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
 } // namespace
+
+TEST(ExitBackup, AnotherClubsCopyOfTheDayIsNeverReplaced) {
+    // Two club folders share one folder of exit copies and both leave on the same day.
+    QTemporaryDir dir;
+    const QString clubA = dir.filePath(QStringLiteral("a/data/qmx.cld"));
+    const QString clubB = dir.filePath(QStringLiteral("b/data/qmx.cld"));
+    makeClubDatabase(clubA, "A");
+    makeClubDatabase(clubB, "B");
+    const QString backups = dir.filePath(QStringLiteral("pabak"));
+    const QDate today(2024, 5, 10);
+    const QString dayName = backups + QStringLiteral("/qmx240510.clb");
+
+    const auto a1 = maintenance::runExitBackup(clubA, backups, today);
+    EXPECT_EQ(a1.copy, dayName);
+    const auto b1 = maintenance::runExitBackup(clubB, backups, today);
+    EXPECT_NE(b1.copy, dayName);
+    EXPECT_TRUE(b1.copy.startsWith(backups + QStringLiteral("/qmx240510")) && b1.copy.endsWith(QStringLiteral(".clb")))
+        << b1.copy.toStdString();
+    EXPECT_EQ(readFile(dayName), readFile(clubA)) << "club A's copy of the day stays club A's";
+    EXPECT_EQ(readFile(b1.copy), readFile(clubB));
+
+    // Later exits of each club replace that club's own copy of the day, and only it.
+    makeClubDatabase(clubA, "A2");
+    makeClubDatabase(clubB, "B2");
+    struct Exit {
+        QString database, copy;
+    } exits[] = {{clubB, b1.copy}, {clubA, dayName}};
+    for (const Exit& e : exits) EXPECT_EQ(maintenance::runExitBackup(e.database, backups, today).copy, e.copy);
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(readFile(dayName), readFile(clubA));
+    EXPECT_EQ(readFile(b1.copy), readFile(clubB));
+}
 
 TEST(ExitBackup, OneCopyPerDayHoldingTheLaterExit) {
     QTemporaryDir dir;
@@ -82,4 +125,20 @@ TEST(ExitBackup, NoCopyWhileTheWriteAheadLogStillHoldsChanges) {
     // An empty log is what the engine leaves when everything is folded back.
     writeFile(db + QStringLiteral("-wal"), "");
     EXPECT_FALSE(maintenance::runExitBackup(db, backups, QDate(2024, 5, 10)).copy.isEmpty());
+}
+
+// The clock was moved back: today's name is that of an earlier day, and the copy of that
+// day is never replaced (a copy named for a later day shows the clock went back).
+TEST(ExitBackup, AClockMovedBackNeverReplacesAnEarlierDaysCopy) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("qmx.cld"));
+    const QString backups = dir.filePath(QStringLiteral("pabak"));
+    QDir().mkpath(backups);
+    writeFile(db, "data after the clock went back");
+    writeFile(backups + QStringLiteral("/qmx240510.clb"), "the real tenth");
+    writeFile(backups + QStringLiteral("/qmx240514.clb"), "the fourteenth");
+    const auto r = maintenance::runExitBackup(db, backups, QDate(2024, 5, 10));
+    EXPECT_TRUE(r.copy.isEmpty());
+    EXPECT_EQ(readFile(backups + QStringLiteral("/qmx240510.clb")), QByteArray("the real tenth"));
+    EXPECT_EQ(readFile(backups + QStringLiteral("/qmx240514.clb")), QByteArray("the fourteenth"));
 }
