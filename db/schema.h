@@ -11,7 +11,7 @@ class Connection;
 
 namespace db::schema {
 
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 inline constexpr const char* kSuperUser = "超级用户";
 // The super user's password in a new database; the login window tells it.
 inline constexpr const char* kInitialSuperUserPassword = "8888";
@@ -30,6 +30,9 @@ struct Table {
 };
 
 const std::vector<Table>& tables();
+// Whether the table has the integer key 编号 that names one row (every permanent table
+// does; most scratch tables do not).
+bool hasRowKey(const QString& table);
 
 // The functions an operator can be granted, grouped by category.
 struct Function {

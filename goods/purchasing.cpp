@@ -19,11 +19,12 @@ const QString kAppend = QStringLiteral(
 const QString kChange =
     QStringLiteral("update [选择商品] set [单价]=:dj,[数量]=:sl,[总金额]=:zje where [序号]=:xh");
 const QString kDelete = QStringLiteral("delete from [选择商品] where [序号]=:xh");
-// 选择商品 has no 编号: its rows are in table (rowid) order, the order they were entered.
+// Lines are numbered 1…n in the order they were entered (a new line takes n+1, a removal
+// renumbers), so 序号 is that order.
 const QString kRenumber = QStringLiteral(
-    "update [选择商品] set [序号]=(select count(*) from [选择商品] s where s.rowid<=[选择商品].rowid)");
+    "update [选择商品] set [序号]=(select count(*) from [选择商品] s where s.[序号]<=[选择商品].[序号])");
 const QString kLines = QStringLiteral(
-    "select [商品编号],[商品名称],[单位],[单价],[数量],[总金额] from [选择商品] order by rowid");
+    "select [商品编号],[商品名称],[单位],[单价],[数量],[总金额] from [选择商品] order by [序号]");
 const QString kMovement = QStringLiteral(
     "insert into [商品进退单] ([日期],[状态说明],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],"
     "[操作员]) values(:rq,:ztsm,:spbh,:spmc,:dw,:dj,:sl,:zkl,:zje,:czy)");

@@ -13,23 +13,26 @@ QVariantMap rangeParams(const QDate& from, const QDate& to) {
 }
 
 // A visit's place in the walk, oldest first (visits of the same second in the order
-// they were written): its time and its 编号 padded to a fixed width, so that the text
-// order of the key is the walk's order and the 编号 can be cut back out of it (from
-// character 21 on; the time is always "yyyy-mm-dd hh:nn:ss").
-#define TOLVA_VISIT_KEY "([登记时间] || '|' || substr('0000000000000000000' || [编号], -19))"
-#define TOLVA_VISIT_KEY_V "(v.[登记时间] || '|' || substr('0000000000000000000' || v.[编号], -19))"
+// they were written): its time and its 编号 raised by 10^12 (thirteen digits for any
+// 编号 below 9·10^12), so that the text order of the key is the walk's order and the
+// 编号 can be cut back out of it (from character 21 on; the time is always
+// "yyyy-mm-dd hh:nn:ss").
+#define TOLVA_VISIT_KEY "([登记时间] || '|' || ([编号]+1000000000000))"
+#define TOLVA_VISIT_KEY_V "(v.[登记时间] || '|' || (v.[编号]+1000000000000))"
 
 // One pass through the (会员卡号, 登记时间) index, which holds every column the grouping
 // needs (编号 is the row's key) and delivers the rows grouped: count and first visit per
-// card; then the first visit's name and type read back by its 编号. The unary plus keeps
-// the engine off the date index, which would cost a table lookup per visit and a sort
-// (a year of 2 M visits: about 1 s through the card index against 10 s and more).
+// card; then the first visit's name and type read back by its 编号. The range is tested
+// on coalesce([登记时间],'') (the same text for every visit that has one, but not a
+// column any index holds), which keeps the engine off the date index: that would cost a
+// sort of the whole range (a year of 2 M visits: about 1.3 s through the card index
+// against 7 s). Every engine takes the condition as it is.
 const char* const kSummary =
     "insert into [会员来访汇总] ([会员卡号],[会员姓名],[会员类型],[登记次数]) "
     "select v.[会员卡号],v.[会员姓名],v.[会员类型],g.[次数] from "
     "(select count(*) as [次数],min(" TOLVA_VISIT_KEY ") as [首次] from [会员登记] "
-    "where +[登记时间]>=:rq1 and +[登记时间]<=:rq2 group by [会员卡号]) g "
-    "join [会员登记] v on v.[编号]=cast(substr(g.[首次],21) as integer)";
+    "where coalesce([登记时间],'')>=:rq1 and coalesce([登记时间],'')<=:rq2 group by [会员卡号]) g "
+    "join [会员登记] v on v.[编号]=cast(substr(g.[首次],21) as bigint)-1000000000000";
 
 // The latest visit of each member is one step down the (会员卡号, 登记时间) index.
 const char* const kAbsent =

@@ -189,6 +189,7 @@ TsjglForm::TsjglForm(db::DataModule& dm) : m_dm(dm) {
 void TsjglForm::layoutGrids() {
     for (ui::DBGrid* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4}) g->centreTitles();
     DBGrid1->setWidths({65, 65, 65, 45});
+    DBGrid1->hideColumn(QStringLiteral("编号")); // the row's key
     DBGrid2->setWidths({65, 60, 40, 40, 40, 40, 80, 60});
     DBGrid3->hideColumn(QStringLiteral("编号"));
     DBGrid3->setWidthsByName({{QStringLiteral("购买日期"), 70}, {QStringLiteral("会员卡号"), 70},

@@ -28,7 +28,7 @@ protected:
     training::Consumption use(long long purchase, int n) {
         return {member, purchase, n, kToday, QStringLiteral("腿")};
     }
-    QStringList summary() { return rows(QStringLiteral("select * from [会员私教汇总] order by rowid")); }
+    QStringList summary() { return rows(QStringLiteral("select [会员卡号],[会员姓名],[教练姓名],[数量] from [会员私教汇总] order by [编号]")); }
     training::TrainingMember member;
 };
 
