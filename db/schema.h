@@ -7,6 +7,7 @@
 
 namespace db {
 class Connection;
+class Dialect;
 }
 
 namespace db::schema {
@@ -42,7 +43,7 @@ void create(Connection& c);   // all tables, indexes and seed rows, inside one t
 void migrate(Connection& c);  // moves an older file forward; refuses a newer one
 // Throws when the file holds no schema of this program or a newer one; reads only.
 void requireKnownVersion(Connection& c);
-QString tempScratchTablesSql();
+QString tempScratchTablesSql(const Dialect& d);
 int userVersion(Connection& c);
 
 // A migration that adds a function to the catalogue gives every existing operator a

@@ -6,8 +6,11 @@ set(RULES
   datamodule
   dataset
   desklock
+  dialect
+  engine
   engineerror
   faults
+  fileengine
   filter
   schema
   statement

@@ -99,7 +99,7 @@ long long saveStaff(db::DataModule& dm, const StaffMember& s) {
     long long id = s.id;
     if (id == 0) {
         dm.run(kInsertStaff, p);
-        id = dm.mainADOC.lastInsertRowId();
+        id = dm.mainADOC.insertedId();
         logStaff(dm, QStringLiteral("增加员工 %1，职务 %2，状态 %3")
                          .arg(s.name.trimmed(), s.position.trimmed(), s.status.trimmed()));
     } else {
@@ -130,7 +130,7 @@ void deleteStaff(db::DataModule& dm, long long id) {
 long long addPosition(db::DataModule& dm) {
     db::Transaction tx(dm.mainADOC);
     dm.run(kAddPosition);
-    const long long id = dm.mainADOC.lastInsertRowId();
+    const long long id = dm.mainADOC.insertedId();
     tx.commit();
     return id;
 }

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "db/connection.h"
 #include "db/desklock.h"
+#include "db/fileengine.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "tools/demo.h"
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -233,12 +233,7 @@ int rekey(const QString& folder, const QString& oldKey, const QString& newKey) {
     try {
         db::Connection c;
         c.open(copy, oldKey);
-        // The key of a file is changed with the rollback journal, not the WAL.
-        c.exec(QStringLiteral("PRAGMA journal_mode = DELETE;"));
-        const QByteArray k = newKey.toUtf8();
-        if (sqlite3_rekey(c.handle(), k.constData(), static_cast<int>(k.size())) != SQLITE_OK)
-            throw c.failure(sqlite3_extended_errcode(c.handle()));
-        c.exec(QStringLiteral("PRAGMA journal_mode = WAL;"));
+        c.fileEngine()->rekey(newKey);
         c.close();
         db::Connection proof;
         proof.open(copy, newKey);
