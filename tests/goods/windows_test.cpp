@@ -224,6 +224,20 @@ TEST_F(GoodsWindows, APurchaseOfThreeGoodsWithOneLineDeleted) {
     EXPECT_FALSE(dm().ADODS_xzsp.isOpen());
 }
 
+// The line dialog refuses a price x quantity beyond whole cents and shows no total for it.
+TEST_F(GoodsWindows, ThePurchaseLineRefusesAnAmountBeyondWholeCents) {
+    TjhsplrForm line(dm());
+    line.prepareAdd(QStringLiteral("A01"), QStringLiteral("可乐"), QStringLiteral("瓶"), 5, QString(),
+                    core::Money::fromYuan(2.5));
+    line.CurrencyEdit1->setMoney(core::Money::fromCents(999999999999));
+    line.Edit1->setText(QStringLiteral("999999.999"));
+    EXPECT_TRUE(line.Label7->text().isEmpty());
+    line.BitBtn1Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("商品金额过大，请检查价格和数量！"));
+    EXPECT_NE(line.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("选择商品")), 0);
+}
+
 TEST_F(GoodsWindows, AFailedReturnKeepsTheWindowAndShowsTheDatabase) {
     TthsplrForm line(dm());
     TspthForm w(dm());
@@ -285,6 +299,31 @@ TEST_F(GoodsWindows, QueriesSummariseAndPrintTheTabShown) {
     expectPreview();
     s.SpeedButton1Click();
     EXPECT_EQ(criteria, QStringLiteral("查询日期：2024-05-10至2024-05-10"));
+}
+
+// A printout names the period of the rows it prints: dates typed after the query are
+// not what was queried.
+TEST_F(GoodsWindows, QueryPrintoutsNameThePeriodQueried) {
+    TjhcxForm purchases(dm());
+    TxfcxForm sales(dm());
+    const struct {
+        TjhcxForm* w;
+        const char* criteria;
+    } cases[] = {{&purchases, "查询日期：2024-05-01 至 2024-05-10"}, {&sales, "查询日期：2024-05-01至2024-05-10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w->objectName().toStdString());
+        c.w->prepare();
+        c.w->DateEdit1->setDate({2024, 5, 1});
+        c.w->BitBtn1Click();
+        c.w->DateEdit1->setDate({2023, 1, 1});
+        c.w->DateEdit2->setDate({2023, 1, 31});
+        for (int tab : {0, 1}) {
+            c.w->PageControl1->setCurrentIndex(tab);
+            expectPreview();
+            c.w->SpeedButton1Click();
+            EXPECT_EQ(criteria, QString::fromUtf8(c.criteria)) << tab;
+        }
+    }
 }
 
 TEST_F(GoodsWindows, StockQueryFiltersPrintsAndShowsOneItemsMovements) {
