@@ -88,7 +88,13 @@ int run(int members) {
 
     const double oneStatement = benchclub::median([&] { training::rebuildSummary(dm); });
     const QStringList built = summaryRows(dm);
-    const double walk = benchclub::median([&] { training::rebuildSummaryByWalk(dm); }, 3);
+    const double walk = benchclub::median(
+        [&] {
+            db::Transaction tx(dm.mainADOC);
+            training::rebuildSummaryByWalk(dm, tx);
+            tx.commit();
+        },
+        3);
     const QStringList walked = summaryRows(dm);
     const double datasetWalk = benchclub::median([&] { walkThroughDatasets(dm); }, 3);
     const QStringList datasetWalked = summaryRows(dm);

@@ -76,15 +76,12 @@ std::optional<GoodsFacts> goodsFacts(db::DataModule& dm, const QString& code) {
     return GoodsFacts{core::Money::fromYuan(st.value(0).toDouble()), st.value(1).toDouble(), st.value(2).toString()};
 }
 
-void clearLines(db::DataModule& dm) {
-    db::Transaction tx(dm.mainADOC);
-    dm.run(kClear);
-    tx.commit();
-}
+// The lines are this desk's own scratch list (a TEMP table of the connection); clearing,
+// adding and changing a line is one statement each, written whole or not at all.
+void clearLines(db::DataModule& dm) { dm.run(kClear); }
 
 int addLine(db::DataModule& dm, const Line& line) {
     requireFits(line.price, line.quantity);
-    db::Transaction tx(dm.mainADOC);
     const int number = static_cast<int>(db::scalar(dm.mainADOC, kCount).toLongLong()) + 1;
     dm.run(kAppend, {{QStringLiteral("xh"), number},
                      {QStringLiteral("spbh"), line.code},
@@ -93,18 +90,15 @@ int addLine(db::DataModule& dm, const Line& line) {
                      {QStringLiteral("dj"), line.price.yuan()},
                      {QStringLiteral("sl"), line.quantity},
                      {QStringLiteral("zje"), line.total.yuan()}});
-    tx.commit();
     return number;
 }
 
 void changeLine(db::DataModule& dm, int number, core::Money price, double quantity) {
     requireFits(price, quantity);
-    db::Transaction tx(dm.mainADOC);
     dm.run(kChange, {{QStringLiteral("xh"), number},
                      {QStringLiteral("dj"), price.yuan()},
                      {QStringLiteral("sl"), quantity},
                      {QStringLiteral("zje"), lineTotal(price, quantity).yuan()}});
-    tx.commit();
 }
 
 void deleteLine(db::DataModule& dm, int number) {

@@ -107,9 +107,7 @@ db::Dataset& summaryOf(db::DataModule& dm, Journal j) {
 
 void clearSummary(db::DataModule& dm, Journal j) {
     summaryOf(dm, j).close();
-    db::Transaction tx(dm.mainADOC);
-    dm.run(j == Journal::Purchases ? kClearPurchases : kClearSales);
-    tx.commit();
+    dm.run(j == Journal::Purchases ? kClearPurchases : kClearSales); // one statement
 }
 
 db::Dataset& openDetail(db::DataModule& dm, Journal j, const QDate& from, const QDate& to) {
@@ -137,7 +135,7 @@ void runQuery(db::DataModule& dm, Journal j, const QDate& from, const QDate& to,
     summary.open();
 }
 
-void walkSummary(db::DataModule& dm, Journal j) {
+void walkSummary(db::DataModule& dm, const db::Transaction&, Journal j) {
     const bool purchases = j == Journal::Purchases;
     db::Dataset& summary = summaryOf(dm, j);
     summary.close();
@@ -145,7 +143,6 @@ void walkSummary(db::DataModule& dm, Journal j) {
     db::Dataset& lookup = purchases ? dm.ADOQ_cghzxx : dm.ADOQ_spxshzxx;
     const QString quantity = purchases ? QStringLiteral("数量") : QStringLiteral("销售数量");
     const QString qParam = purchases ? QStringLiteral("sl") : QStringLiteral("xssl");
-    db::Transaction tx(dm.mainADOC);
     dm.run(purchases ? kClearPurchases : kClearSales);
     for (int i = 0; i < detail.recordCount(); ++i) {
         const QString code = detail.valueAt(i, QStringLiteral("商品编号")).toString();
@@ -163,7 +160,6 @@ void walkSummary(db::DataModule& dm, Journal j) {
         }
     }
     lookup.close();
-    tx.commit();
 }
 
 } // namespace goods

@@ -168,10 +168,9 @@ std::optional<reports::Labels> reprintPaymentReceipt(db::DataModule& dm, const Q
     if (kept.isEmpty()) return std::nullopt;
     reports::Labels labels = receiptFromLog(kept);
     labels.insert(QStringLiteral("QRLabel1"), labels.value(QStringLiteral("QRLabel1")) + ops::kReprintMark);
-    db::Transaction tx(dm.mainADOC);
+    // The reprint's one write, its log row: a single statement, written whole or not at all.
     ops::logAction(dm, {QStringLiteral("补打小票"), card, QStringLiteral("补打交费单据 ") + core::dateTimeText(when), {},
                         {}, operatorName, now});
-    tx.commit();
     return labels;
 }
 

@@ -352,10 +352,9 @@ std::optional<Receipt> reprintReceipt(db::DataModule& dm, const QString& card, c
     r.labels = members::receiptFromLog(ops::receiptText(labelLines));
     r.labels.insert(QStringLiteral("QRLabel1"), r.labels.value(QStringLiteral("QRLabel1")) + ops::kReprintMark);
     r.rows = rows;
-    db::Transaction tx(dm.mainADOC);
+    // The reprint's one write, its log row: a single statement, written whole or not at all.
     ops::logAction(dm, {QStringLiteral("补打小票"), card, QStringLiteral("补打结帐单 ") + core::dateTimeText(when), {},
                         {}, operatorName, now});
-    tx.commit();
     return r;
 }
 

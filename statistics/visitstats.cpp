@@ -133,11 +133,10 @@ db::Dataset& buildVisitSummary(db::DataModule& dm, const QDate& from, const QDat
     return ds;
 }
 
-void walkVisitSummary(db::DataModule& dm, const QDate& from, const QDate& to) {
+void walkVisitSummary(db::DataModule& dm, const db::Transaction&, const QDate& from, const QDate& to) {
     dm.ADODS_hylfhz.close();
     db::Dataset& visits = dm.reopen(dm.ADOQ_hydj, rangeParams(from, to));
     db::Dataset& lookup = dm.ADOQ_hylfhzxx;
-    db::Transaction tx(dm.mainADOC);
     dm.run(kClearSummary);
     for (int i = 0; i < visits.recordCount(); ++i) {
         const QVariant card = visits.valueAt(i, QStringLiteral("会员卡号"));
@@ -152,7 +151,6 @@ void walkVisitSummary(db::DataModule& dm, const QDate& from, const QDate& to) {
                                     {QStringLiteral("djcs"), 1}});
         }
     }
-    tx.commit();
     lookup.close();
     visits.close();
 }
@@ -174,11 +172,10 @@ db::Dataset& buildAbsentMembers(db::DataModule& dm, const QDate& today, int days
     return ds;
 }
 
-void walkAbsentMembers(db::DataModule& dm, const QDate& today, int days) {
+void walkAbsentMembers(db::DataModule& dm, const db::Transaction&, const QDate& today, int days) {
     dm.ADODS_hyzjlf.close();
     const QString cutoff = core::dateTimeText(absentCutoff(today, days));
     db::Dataset& members = dm.reopen(dm.ADODS_listhyxx);
-    db::Transaction tx(dm.mainADOC);
     dm.run(kClearAbsent);
     for (int i = 0; i < members.recordCount(); ++i) {
         const QVariant card = members.valueAt(i, QStringLiteral("会员卡号"));
@@ -194,7 +191,6 @@ void walkAbsentMembers(db::DataModule& dm, const QDate& today, int days) {
                                {QStringLiteral("yddh"), members.valueAt(i, QStringLiteral("移动电话"))},
                                {QStringLiteral("jrsj"), members.valueAt(i, QStringLiteral("加入时间"))}});
     }
-    tx.commit();
     dm.ADODS_list.close();
     members.close();
 }
@@ -215,10 +211,10 @@ db::Dataset& buildFlow(db::DataModule& dm, FlowContent content, const QDate& fro
     return ds;
 }
 
-void walkFlow(db::DataModule& dm, FlowContent content, const QDate& from, const QDate& to) {
+void walkFlow(db::DataModule& dm, const db::Transaction&, FlowContent content, const QDate& from,
+              const QDate& to) {
     dm.ADODS_tjfx.close();
     db::Dataset& visits = dm.reopen(dm.ADOQ_hydj, rangeParams(from, to));
-    db::Transaction tx(dm.mainADOC);
     dm.run(kClearFlow);
     for (int i = 0; i < visits.recordCount(); ++i) {
         QString key;
@@ -242,7 +238,6 @@ void walkFlow(db::DataModule& dm, FlowContent content, const QDate& from, const 
         else
             dm.run(kFlowInsert, {{QStringLiteral("tjsj"), key}, {QStringLiteral("kll"), 1}});
     }
-    tx.commit();
     dm.ADODS_list.close();
     visits.close();
 }

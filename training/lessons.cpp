@@ -161,20 +161,16 @@ void setMemberCoach(db::DataModule& dm, const QString& card, const QString& coac
     tx.commit();
 }
 
-void moveCard(db::DataModule& dm, const QString& from, const QString& to) {
-    db::Transaction tx(dm.mainADOC);
+void moveCard(db::DataModule& dm, const db::Transaction&, const QString& from, const QString& to) {
     for (const char* table : {"购买私教", "购买私教副本", "私教消费", "会员私教汇总"})
         dm.run(QStringLiteral("update [%1] set [会员卡号]=:xkh where [会员卡号]=:hykh").arg(QString::fromUtf8(table)),
                {{QStringLiteral("xkh"), to}, {QStringLiteral("hykh"), from}});
-    tx.commit();
 }
 
-void forgetMember(db::DataModule& dm, const QString& card) {
-    db::Transaction tx(dm.mainADOC);
+void forgetMember(db::DataModule& dm, const db::Transaction&, const QString& card) {
     for (const char* table : {"购买私教副本", "会员私教汇总"})
         dm.run(QStringLiteral("delete from [%1] where [会员卡号]=:hykh").arg(QString::fromUtf8(table)),
                {{QStringLiteral("hykh"), card}});
-    tx.commit();
 }
 
 } // namespace training

@@ -32,8 +32,7 @@ void rebuildSummary(db::DataModule& dm) {
     tx.commit();
 }
 
-void rebuildSummaryByWalk(db::DataModule& dm) {
-    db::Transaction tx(dm.mainADOC);
+void rebuildSummaryByWalk(db::DataModule& dm, const db::Transaction&) {
     dm.run(kEmpty);
     db::Statement copies(dm.mainADOC, kCopies);
     db::Statement find(dm.mainADOC, kFind);
@@ -57,7 +56,6 @@ void rebuildSummaryByWalk(db::DataModule& dm) {
             insert.exec();
         }
     }
-    tx.commit();
 }
 
 } // namespace training

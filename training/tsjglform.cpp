@@ -202,7 +202,7 @@ void TsjglForm::layoutGrids() {
 }
 
 void TsjglForm::prepare() {
-    ui::runHandler([&] {
+    const bool coachesRead = ui::runHandler([&] {
         const QStringList coaches = training::coachChoices(m_dm);
         for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) {
             c->clear();
@@ -214,7 +214,8 @@ void TsjglForm::prepare() {
     const QDate today = core::today();
     for (ui::DateEdit* d : {DateEdit1, DateEdit3}) d->setDate(today.addDays(-30));
     for (ui::DateEdit* d : {DateEdit2, DateEdit4}) d->setDate(today);
-    ui::runHandler([&] {
+    // After an error box the opening writes nothing: the summary stays as it was.
+    if (coachesRead) ui::runHandler([&] {
         training::rebuildSummary(m_dm);
         openSummary();
         m_dm.ADODS_gmsj.reopen();
