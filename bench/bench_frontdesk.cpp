@@ -29,6 +29,7 @@
 #include "core/settings.h"
 #include "db/connection.h"
 #include "db/datamodule.h"
+#include "db/engine.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "db/statementcapture.h"
@@ -57,7 +58,6 @@
 #include <functional>
 #include <numeric>
 #include <optional>
-#include <sqlcipher/sqlite3.h>
 #include <vector>
 
 #ifndef TOLVA_BENCH_CACHE
@@ -127,7 +127,7 @@ Ran captured(db::Connection& c, const std::function<void()>& action) {
 
 class Floor {
 public:
-    explicit Floor(sqlite3* h) : m_h(h) {}
+    explicit Floor(db::Engine& e) : m_e(e) {}
 
     // Each statement prepared, bound with its captured values, stepped to the end with
     // every column of every row read, and finalized: what the program asked of the engine.
@@ -139,50 +139,28 @@ public:
 
 private:
     void run(const db::RanStatement& r) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_h, r.sql.constData(), static_cast<int>(r.sql.size()), &st, nullptr) != SQLITE_OK)
-            throw core::Error(QString::fromUtf8(sqlite3_errmsg(m_h)) + QStringLiteral(": ") + QString::fromUtf8(r.sql));
-        m_seen.insert(r.sql);
-        std::vector<QByteArray> texts;
-        texts.reserve(r.values.size());
-        for (size_t i = 0; i < r.values.size(); ++i) {
-            const QVariant& v = r.values[i];
-            const int n = static_cast<int>(i + 1);
-            if (v.isNull()) {
-                sqlite3_bind_null(st, n);
-            } else if (v.typeId() == QMetaType::LongLong) {
-                sqlite3_bind_int64(st, n, v.toLongLong());
-            } else if (v.typeId() == QMetaType::Double) {
-                sqlite3_bind_double(st, n, v.toDouble());
-            } else {
-                texts.push_back(v.toString().toUtf8());
-                sqlite3_bind_text(st, n, texts.back().constData(), static_cast<int>(texts.back().size()), SQLITE_STATIC);
-            }
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: m_sink += static_cast<unsigned long long>(sqlite3_column_int64(st, c)); break;
-                case SQLITE_FLOAT: m_sink += static_cast<unsigned long long>(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT:
-                    sqlite3_column_text(st, c);
-                    m_sink += static_cast<unsigned long long>(sqlite3_column_bytes(st, c));
-                    break;
-                default: break;
+        try {
+            const std::unique_ptr<db::EngineStatement> st = m_e.prepare(db::Translation{r.sql, {}});
+            m_seen.insert(r.sql);
+            for (size_t i = 0; i < r.values.size(); ++i) st->bind(static_cast<int>(i + 1), r.values[i]);
+            while (st->step()) {
+                const int n = st->columnCount();
+                for (int c = 0; c < n; ++c) {
+                    const QVariant v = st->value(c);
+                    switch (v.typeId()) {
+                    case QMetaType::LongLong: m_sink += static_cast<unsigned long long>(v.toLongLong()); break;
+                    case QMetaType::Double: m_sink += static_cast<unsigned long long>(v.toDouble()); break;
+                    case QMetaType::QString: m_sink += static_cast<unsigned long long>(v.toString().size()); break;
+                    default: break;
+                    }
                 }
             }
+        } catch (const core::Error& e) {
+            throw core::Error(e.message() + QStringLiteral(": ") + QString::fromUtf8(r.sql));
         }
-        if (rc != SQLITE_DONE) {
-            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_h));
-            sqlite3_finalize(st);
-            throw core::Error(msg + QStringLiteral(": ") + QString::fromUtf8(r.sql));
-        }
-        sqlite3_finalize(st);
     }
 
-    sqlite3* m_h;
+    db::Engine& m_e;
     QSet<QByteArray> m_seen;
     unsigned long long m_sink = 0;
 };
@@ -390,17 +368,21 @@ bool sqlOnScratch(const QByteArray& sql) {
 
 // Query plans of the statements the actions ran: those that scan or sort a real table
 // are shown.
-void printPlans(sqlite3* h, const QSet<QByteArray>& sqls, bool all) {
+void printPlans(db::Engine& e, const QSet<QByteArray>& sqls, bool all) {
     QList<QByteArray> sorted = sqls.values();
     std::sort(sorted.begin(), sorted.end());
     int checked = 0, flagged = 0;
     for (const QByteArray& sql : sorted) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, ("EXPLAIN QUERY PLAN " + sql).constData(), -1, &st, nullptr) != SQLITE_OK) continue;
+        std::unique_ptr<db::EngineStatement> st;
+        try {
+            st = e.prepare(db::Translation{"EXPLAIN QUERY PLAN " + sql, {}});
+        } catch (const core::Error&) {
+            continue;
+        }
         QStringList plan;
         bool bad = false;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString d = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        while (st->step()) {
+            const QString d = st->value(3).toString();
             plan << d;
             // The scratch tables hold one member's rows and 其它设置 one row.
             const bool small = d.contains(QStringLiteral("临时")) || d.contains(QStringLiteral("会员提醒")) ||
@@ -409,7 +391,6 @@ void printPlans(sqlite3* h, const QSet<QByteArray>& sqls, bool all) {
             const bool sort = d.contains(QStringLiteral("TEMP B-TREE"));
             if ((scan && !small) || (sort && !sqlOnScratch(sql))) bad = true;
         }
-        sqlite3_finalize(st);
         if (plan.isEmpty()) continue; // inserts of values, transaction statements
         ++checked;
         if (bad) ++flagged;
@@ -479,7 +460,7 @@ int run(int members, bool allPlans, const QString& shot) {
     panel.show();
     QApplication::processEvents();
 
-    Bench b{dm, panel, Floor(dm.mainADOC.handle()), {}};
+    Bench b{dm, panel, Floor(*dm.mainADOC.engine()), {}};
     ui::setPromptHandler([&b](const ui::Prompt& p) {
         b.prompts << p.text;
         return true;
@@ -576,7 +557,7 @@ int run(int members, bool allPlans, const QString& shot) {
     // the datasets' steps once more on a second data module that no grid shows.
     db::DataModule gridless;
     gridless.mainADOC.open(file, QString::fromLatin1(core::kDefaultDatabasePassword));
-    Floor gridlessFloor(gridless.mainADOC.handle());
+    Floor gridlessFloor(*gridless.mainADOC.engine());
     std::vector<Line> steps{Line(QStringLiteral("lookupMember: member row and the rest")),
                             Line(QStringLiteral("panelTexts and the 19 labels")),
                             Line(QStringLiteral("openTabDatasets: six tab datasets")),
@@ -732,7 +713,7 @@ int run(int members, bool allPlans, const QString& shot) {
              "+paint: until the window has repainted as well; floor: median of the statements the action ran\n"
              "(captured on a warm-up run of it), replayed bare on the engine; ratio = median / floor;\n"
              "stmts = statements run per action.\n\n";
-    printPlans(dm.mainADOC.handle(), b.floor.seen(), allPlans);
+    printPlans(*dm.mainADOC.engine(), b.floor.seen(), allPlans);
 
     ui::setPromptHandler({});
     ui::setModalHandler({});

@@ -1,127 +1,125 @@
 #include "db/connection.h"
 
 #include "core/errors.h"
+#include "db/engine.h"
 #include "db/engineerror.h"
 #include "db/faults.h"
+#include "db/fileengine.h"
 #include "db/schema.h"
 
 #include <QFile>
-#include <cerrno>
 #include <QFileInfo>
-#include <sqlcipher/sqlite3.h>
 
 namespace db {
+namespace {
+
+// The open's failure in the operator's words: from the engine's kind and the file itself.
+[[noreturn]] void openFailed(const EngineError& e, const QString& file, const QString& keyOrigin) {
+    throw EngineError(e.kind(), e.engineText(), openMessage(e.kind(), e.engineText(), file, keyOrigin));
+}
+
+// Texts the program makes on the fly (one per table, per filter) would fill the cache
+// without end; past this many it starts again.
+constexpr qsizetype kMostTranslations = 4096;
+
+} // namespace
+
+Connection::Connection() : m_dialect(&fileDialect()) {}
 
 Connection::~Connection() {
     close();
     setStatementObserver(nullptr);
 }
 
-QString Connection::lastError() const {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
-}
+FileEngine* Connection::fileEngine() const { return m_engine ? m_engine->fileEngine() : nullptr; }
 
-EngineError Connection::failure(int code) const {
-    const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
-    // A full disk met while growing the shared-memory or journal file comes back as an
-    // I/O error; the system's own error number tells it apart.
-    if ((code & 0xff) == SQLITE_IOERR && m_db && sqlite3_system_errno(m_db) == ENOSPC) code = SQLITE_FULL;
-    // A function that writes (the export of a compaction) reports a full disk as a plain
-    // error carrying the engine's disk-full text.
-    if ((code & 0xff) == SQLITE_ERROR && text == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) code = SQLITE_FULL;
-    return EngineError(code, text, engineMessage(code, text, m_file));
+EngineError Connection::injectedDiskFull() const {
+    const QString text = m_engine ? m_engine->failureText(Failure::DiskFull) : QString();
+    return EngineError(Failure::DiskFull, text, engineMessage(Failure::DiskFull, text, m_file));
 }
 
 void Connection::injectedFailure(const QString& sql) const {
-    if (m_faults->failsStatement(sql)) {
-        const QString text = QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
-        throw EngineError(SQLITE_FULL, text, engineMessage(SQLITE_FULL, text, m_file));
-    }
+    if (m_faults->failsStatement(sql)) throw injectedDiskFull();
 }
 
-namespace {
-constexpr qint64 kPageSize = 4096;
-
-// The open's failure in the operator's words: from the engine's code and the file itself.
-[[noreturn]] void openFailed(const EngineError& e, const QString& file, const QString& keyOrigin) {
-    throw EngineError(e.code(), e.engineText(), openMessage(e.code(), e.engineText(), file, keyOrigin));
+const Translation& Connection::translated(const QString& sql) {
+    auto it = m_translations.constFind(sql);
+    if (it != m_translations.constEnd()) return *it;
+    if (m_translations.size() >= kMostTranslations) m_translations.clear();
+    return *m_translations.insert(sql, m_dialect->translate(sql));
 }
-} // namespace
 
-void Connection::openRaw(const QString& file, const QString& key, int flags, const QString& keyOrigin) {
-    close();
-    sqlite3* h = nullptr;
-    const QByteArray path = file.toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &h, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
-        const int code = h ? sqlite3_extended_errcode(h) : rc;
-        sqlite3_close(h);
-        openFailed(EngineError(code, msg, msg), file, keyOrigin);
-    }
-    // A file the operating system lets us read only: every later write would fail.
-    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(h, "main") == 1) {
-        sqlite3_close(h);
-        openFailed(EngineError(SQLITE_READONLY, QString(), QString()), file, keyOrigin);
-    }
-    const QByteArray k = key.toUtf8();
-    sqlite3_key(h, k.constData(), static_cast<int>(k.size()));
-    m_db = h;
-    m_file = file;
+void Connection::attach(std::unique_ptr<Engine> engine) {
+    m_engine = std::move(engine);
+    m_dialect = &m_engine->dialect();
+    m_file = m_engine->location();
+    m_translations.clear();
     ++m_session;
     if (m_capture) traceStatements();
-    try {
-        // The page size must be set after every key, before the first read.
-        runSql(QStringLiteral("PRAGMA cipher_page_size = 4096;"));
-        // Proves the key: a wrong key or a file that is no database fails here.
-        runSql(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
-    } catch (const EngineError& e) {
-        close();
-        openFailed(e, file, keyOrigin);
-    }
 }
 
 void Connection::open(const QString& file, const QString& key, const QString& keyOrigin, bool copyOlder) {
+    close();
     if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
-    // Every file is whole pages long: anything else was cut short (a copy broken off)
-    // and is refused before the engine meets the missing pages halfway through an action.
-    if (QFileInfo(file).size() % kPageSize != 0)
-        throw EngineError(SQLITE_NOTADB, QString(), notADatabaseMessage(file, QString(), keyOrigin));
-    openRaw(file, key, SQLITE_OPEN_READWRITE, keyOrigin);
+    auto engine = std::make_unique<FileEngine>();
+    if (m_capture) engine->setTrace(captureTrace());
     try {
-        // Before the first write (journal mode, migrations): a file of no schema of ours
-        // (an empty file, a foreign database) or of a newer one is refused untouched.
+        engine->open(file, key, FileEngine::Mode::Existing);
+    } catch (const EngineError& e) {
+        openFailed(e, file, keyOrigin);
+    }
+    open(std::move(engine), keyOrigin, copyOlder ? key : QString());
+}
+
+void Connection::openReadOnly(const QString& file, const QString& key, const QString& keyOrigin) {
+    close();
+    if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
+    auto engine = std::make_unique<FileEngine>();
+    if (m_capture) engine->setTrace(captureTrace());
+    try {
+        engine->open(file, key, FileEngine::Mode::ReadOnly);
+    } catch (const EngineError& e) {
+        openFailed(e, file, keyOrigin);
+    }
+    attach(std::move(engine));
+}
+
+void Connection::open(std::unique_ptr<Engine> engine, const QString& keyOrigin, const QString& key) {
+    close();
+    attach(std::move(engine));
+    const QString where = m_file;
+    try {
+        // Before the first write (the engine's settings, migrations): a database of no
+        // schema of ours (an empty file, a foreign database) or of a newer one is refused
+        // untouched.
         try {
             schema::requireKnownVersion(*this);
         } catch (const EngineError&) {
             throw;
         } catch (const core::Error& e) {
-            throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(file, e.message()));
+            throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(where, e.message()));
         }
-        applySettings();
-        schema::migrate(*this, copyOlder ? key : QString());
+        m_engine->settle();
+        schema::migrate(*this, key);
         createTempScratchTables();
     } catch (const EngineError& e) {
         close();
-        openFailed(e, file, keyOrigin);
+        openFailed(e, where, keyOrigin);
     } catch (...) {
         close();
         throw;
     }
 }
 
-void Connection::openReadOnly(const QString& file, const QString& key, const QString& keyOrigin) {
-    if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
-    if (QFileInfo(file).size() % kPageSize != 0)
-        throw EngineError(SQLITE_NOTADB, QString(), notADatabaseMessage(file, QString(), keyOrigin));
-    openRaw(file, key, SQLITE_OPEN_READONLY, keyOrigin);
-}
-
 void Connection::create(const QString& file, const QString& key) {
+    close();
     if (QFileInfo::exists(file)) throw core::Error(QStringLiteral("数据库文件已存在：%1").arg(file));
-    openRaw(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, QString());
+    auto engine = std::make_unique<FileEngine>();
+    if (m_capture) engine->setTrace(captureTrace());
     try {
-        applySettings();
+        engine->open(file, key, FileEngine::Mode::Create);
+        attach(std::move(engine));
+        m_engine->settle();
         schema::create(*this);
         createTempScratchTables();
     } catch (const EngineError& e) {
@@ -135,49 +133,44 @@ void Connection::create(const QString& file, const QString& key) {
     }
 }
 
-void Connection::applySettings() {
-    exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                        "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536;"));
-}
-
 void Connection::createTempScratchTables() {
-    // The scratch tables live in the file too, but every connection shadows them with
+    // The scratch tables live in the database too, but every connection shadows them with
     // TEMP tables of the same shape, so filling them at a card swipe writes nothing to disk.
-    exec(schema::tempScratchTablesSql());
+    exec(schema::tempScratchTablesSql(*m_dialect));
 }
 
 void Connection::close() {
-    if (!m_db) return;
-    sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    if (!m_engine) return;
+    m_engine->close();
+    m_engine.reset();
     m_file.clear();
     m_txDepth = 0;
 }
 
 void Connection::exec(const QString& sql) {
-    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
+    if (!m_engine) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     beforeStatement(sql);
-    runSql(sql);
-}
-
-void Connection::runSql(const QString& sql) {
-    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
-    const QByteArray utf8 = sql.toUtf8();
     ++m_statements;
-    if (sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw failure(sqlite3_extended_errcode(m_db));
+    m_engine->execScript(translated(sql).sql);
 }
 
-long long Connection::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+long long Connection::insertedId() const { return m_engine ? m_engine->insertedId() : 0; }
 
-int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int Connection::changes() const { return m_engine ? m_engine->changes() : 0; }
+
+bool Connection::inTransaction() const { return m_engine && m_engine->inTransaction(); }
 
 void Connection::checkpoint() {
-    if (m_db) exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    if (FileEngine* f = fileEngine()) f->checkpoint();
 }
 
 Transaction::Transaction(Connection& c) : m_c(c), m_session(c.m_session) {
-    if (m_c.m_txDepth == 0) m_c.exec(QStringLiteral("BEGIN IMMEDIATE;"));
+    if (m_c.m_txDepth == 0) {
+        if (!m_c.m_engine) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
+        m_c.beforeStatement(m_c.m_dialect->writeBegin());
+        ++m_c.m_statements;
+        m_c.m_engine->beginWrite();
+    }
     ++m_c.m_txDepth;
 }
 
@@ -188,14 +181,12 @@ void Transaction::commit() {
     if (stale()) throw core::Error(QStringLiteral("数据库连接已关闭，本次操作没有保存。"));
     if (--m_c.m_txDepth == 0) {
         try {
-            if (m_c.m_faults && m_c.m_faults->failsCommit()) {
-                const QString text = QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
-                throw EngineError(SQLITE_FULL, text, engineMessage(SQLITE_FULL, text, m_c.m_file));
-            }
-            m_c.runSql(QStringLiteral("COMMIT;"));
+            if (m_c.m_faults && m_c.m_faults->failsCommit()) throw m_c.injectedDiskFull();
+            ++m_c.m_statements;
+            m_c.m_engine->commit();
             if (m_c.m_faults) m_c.m_faults->committed();
         } catch (...) {
-            if (m_c.isOpen()) sqlite3_exec(m_c.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+            if (m_c.isOpen()) m_c.m_engine->rollback();
             throw;
         }
     }
@@ -204,8 +195,7 @@ void Transaction::commit() {
 Transaction::~Transaction() {
     if (m_done || stale()) return;
     // An inner guard left by an exception lets the outermost one roll back.
-    if (--m_c.m_txDepth == 0 && m_c.isOpen())
-        sqlite3_exec(m_c.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+    if (--m_c.m_txDepth == 0 && m_c.isOpen()) m_c.m_engine->rollback();
 }
 
 } // namespace db

@@ -1,23 +1,26 @@
 #pragma once
-// The one connection to the encrypted database file.
+// The one connection to the club's database. It runs on an engine (db/engine.h): the
+// encrypted file by default. Nothing above db/ knows which engine runs; the program's SQL
+// texts are translated by the engine's dialect once per text and the translation kept.
+#include "db/dialect.h"
 #include "db/engineerror.h"
 
+#include <QHash>
 #include <QString>
+#include <memory>
 
-struct sqlite3;
-struct sqlite3_stmt;
 class QVariant;
-namespace db {
-class StatementObserver; // db/statementcapture.h
-}
 
 namespace db {
 
+class Engine;
+class FileEngine;
 class FaultPlan;
+class StatementObserver; // db/statementcapture.h
 
 class Connection {
 public:
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -30,31 +33,43 @@ public:
     // A file of an older schema is moved forward; a copy of it as it was is kept beside
     // it (FILE.vN.bak) unless `copyOlder` is false (the file is itself a copy).
     void open(const QString& file, const QString& key, const QString& keyOrigin = QString(), bool copyOlder = true);
+    // Works on an engine already open on a database: refuses one of no schema of this
+    // program or of a newer one, settles the engine, moves an older schema forward (the
+    // file engine keeps a copy of an older file first, with `key`; none when empty).
+    void open(std::unique_ptr<Engine> engine, const QString& keyOrigin = QString(), const QString& key = QString());
     // Opens for reading only: nothing is written to the file, whatever its version (no
     // journal mode set, no migration). For checking a file another program may be using.
     void openReadOnly(const QString& file, const QString& key, const QString& keyOrigin = QString());
     // Creates a new, empty encrypted file (refuses an existing one).
     void create(const QString& file, const QString& key);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_engine != nullptr; }
+    // The database's name in messages (the file, for the file engine).
     const QString& file() const { return m_file; }
 
     // Runs one or more statements without parameters or results.
     void exec(const QString& sql);
-    long long lastInsertRowId() const;
+    // The key of the row the last insert made.
+    long long insertedId() const;
     int changes() const;
+    // Whether the engine has a transaction open.
+    bool inTransaction() const;
 
     // Nesting depth of the running transaction guards; 0 when no action is running.
     int transactionDepth() const { return m_txDepth; }
 
-    // Copies the whole database into a consistent state on disk (WAL folded in).
+    // The file engine folds its log into the file (the file on disk then holds every
+    // commit); other engines have nothing to do.
     void checkpoint();
 
-    sqlite3* handle() const { return m_db; }
-    QString lastError() const;
-
-    // The failure for the engine's result code, in the operator's words with this file.
-    [[nodiscard]] EngineError failure(int code) const;
+    // The engine, null while closed; the file engine's own interface, null when the
+    // engine is no file (or the connection is closed).
+    Engine* engine() const { return m_engine.get(); }
+    FileEngine* fileEngine() const;
+    // The open engine's dialect (the file's while closed).
+    const Dialect& dialect() const { return *m_dialect; }
+    // The text in the engine's form, translated on its first use and kept.
+    const Translation& translated(const QString& sql);
 
     // Tests arm a plan to make a chosen statement or commit fail; null in the program.
     void setFaultPlan(FaultPlan* plan) { m_faults = plan; }
@@ -72,24 +87,27 @@ public:
     // statement as it starts to run; null stops it. Costs nothing while unset.
     void setStatementObserver(StatementObserver* o);
     StatementObserver* statementObserver() const;
-    // The statement layer's part: the values it binds, and when a statement is finalized.
-    void noteBound(sqlite3_stmt* st, int index, const QVariant& v) {
-        if (m_capture) captureBound(st, index, v);
+    // The statement layer's part: the values it binds, and when a statement is finalized
+    // (key: EngineStatement::traceKey()).
+    void noteBound(const void* key, int index, const QVariant& v) {
+        if (m_capture) captureBound(key, index, v);
     }
-    void noteFinalized(sqlite3_stmt* st) {
-        if (m_capture) captureFinalized(st);
+    void noteFinalized(const void* key) {
+        if (m_capture) captureFinalized(key);
     }
 
 private:
     friend class Transaction;
-    void openRaw(const QString& file, const QString& key, int flags, const QString& keyOrigin);
-    void runSql(const QString& sql);
+    void attach(std::unique_ptr<Engine> engine);
+    // The engine's "disk full", as an armed plan makes a statement or commit fail.
+    EngineError injectedDiskFull() const;
     void injectedFailure(const QString& sql) const;
-    void applySettings();
     void createTempScratchTables();
 
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<Engine> m_engine;
+    const Dialect* m_dialect;
     QString m_file;
+    QHash<QString, Translation> m_translations;
     int m_txDepth = 0;
     long long m_statements = 0;
     FaultPlan* m_faults = nullptr;
@@ -100,8 +118,10 @@ private:
     struct Capture;
     Capture* m_capture = nullptr;
     void traceStatements();
-    void captureBound(sqlite3_stmt* st, int index, const QVariant& v);
-    void captureFinalized(sqlite3_stmt* st);
+    // What the capture has the engine call for each statement (an engine being opened too).
+    StatementTrace captureTrace() const;
+    void captureBound(const void* key, int index, const QVariant& v);
+    void captureFinalized(const void* key);
 };
 
 // One operator action = one transaction. The outermost guard begins and commits;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <sqlcipher/sqlite3.h>
 
 namespace db {
 namespace {
@@ -56,25 +55,25 @@ bool folderWritable(const QString& folder) {
     return probe.open();
 }
 
-QString engineMessage(int code, const QString& engineText, const QString& file) {
+QString engineMessage(Failure kind, const QString& engineText, const QString& file) {
     const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
-    switch (code & 0xff) {
-    case SQLITE_FULL:
+    switch (kind) {
+    case Failure::DiskFull:
         return withEngine(QStringLiteral("磁盘已满，本次操作没有保存%1。\n请在数据库所在的磁盘上腾出空间后再试。")
                               .arg(file.isEmpty() ? QString() : QStringLiteral("（数据库文件 %1）").arg(file)),
                           engineText);
-    case SQLITE_READONLY:
+    case Failure::ReadOnly:
         return withEngine(QStringLiteral("数据库文件是只读的，本次操作没有保存%1。\n请让当前用户可以写入该文件和它所在的文件夹。")
                               .arg(where(file)),
                           engineText);
-    case SQLITE_IOERR:
+    case Failure::IoError:
         return withEngine(QStringLiteral("读写数据库文件时出错%1。\n请检查磁盘是否还在、是否已满或有坏道。")
                               .arg(where(file)),
                           engineText);
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
+    case Failure::Damaged:
+    case Failure::NotADatabase:
         return withEngine(QStringLiteral("数据库文件已损坏%1。\n请用“数据恢复”从备份恢复。").arg(where(file)), engineText);
-    case SQLITE_CANTOPEN:
+    case Failure::CantOpen:
         if (!folder.isEmpty() && QFileInfo::exists(folder) && !folderWritable(folder))
             return withEngine(QStringLiteral("数据库所在的文件夹是只读的：%1。\n程序要在数据库旁建立日志文件（-wal、-shm），"
                                              "请让当前用户可以写入该文件夹。")
@@ -83,30 +82,36 @@ QString engineMessage(int code, const QString& engineText, const QString& file) 
         return withEngine(QStringLiteral("无法打开数据库文件%1。\n请确认文件和它所在的文件夹都在，并且当前用户可以读写。")
                               .arg(where(file)),
                           engineText);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+    case Failure::Busy:
         return withEngine(QStringLiteral("数据库正被另一个程序使用%1，本次操作没有保存。请稍后再试。").arg(where(file)),
+                          engineText);
+    case Failure::LostConnection:
+        return withEngine(QStringLiteral("与数据库的连接断开了%1，本次操作没有保存。\n请检查网络和数据库服务器后再试。").arg(where(file)),
+                          engineText);
+    case Failure::Serialization:
+        return withEngine(QStringLiteral("另一处同时修改了同样的数据%1，本次操作没有保存。请再试一次。").arg(where(file)),
                           engineText);
     default: return engineText;
     }
 }
 
-QString openMessage(int code, const QString& engineText, const QString& file, const QString& keyOrigin) {
+QString openMessage(Failure kind, const QString& engineText, const QString& file, const QString& keyOrigin) {
     const QString folder = QFileInfo(file).absolutePath();
-    switch (code & 0xff) {
-    case SQLITE_NOTADB: return notADatabaseMessage(file, engineText, keyOrigin);
-    case SQLITE_CORRUPT:
+    switch (kind) {
+    case Failure::NotADatabase:
+    case Failure::WrongKey: return notADatabaseMessage(file, engineText, keyOrigin);
+    case Failure::Damaged:
         return withEngine(QStringLiteral("数据库文件已损坏：%1。\n请从备份恢复。").arg(file), engineText);
-    case SQLITE_READONLY:
+    case Failure::ReadOnly:
         return withEngine(QStringLiteral("数据库文件是只读的：%1。\n请取消文件的只读属性，或让当前用户可以写入该文件。")
                               .arg(file),
                           engineText);
-    case SQLITE_FULL:
+    case Failure::DiskFull:
         return withEngine(QStringLiteral("磁盘已满，无法打开数据库文件：%1。\n请在该磁盘上腾出空间后再启动。").arg(file),
                           engineText);
-    case SQLITE_IOERR:
+    case Failure::IoError:
         return withEngine(QStringLiteral("读取数据库文件时出错：%1。\n请检查磁盘是否还在、是否有坏道。").arg(file), engineText);
-    case SQLITE_CANTOPEN:
+    case Failure::CantOpen:
         if (QFileInfo::exists(folder) && !folderWritable(folder))
             return withEngine(QStringLiteral("数据库所在的文件夹是只读的：%1。\n程序要在数据库旁建立日志文件（-wal、-shm），"
                                              "请让当前用户可以写入该文件夹。")

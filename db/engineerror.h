@@ -2,33 +2,34 @@
 // The operator's words for the engine's failures. Each message names the file and says
 // what to do; the engine's own text follows in brackets for support.
 #include "core/errors.h"
+#include "db/engine.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace db {
 
-// A failure the engine reported, with its result code: the message is already the
-// operator's words (engineMessage).
+// A failure the engine reported, of an engine-neutral kind, with the engine's own text:
+// the message is already the operator's words (engineMessage).
 class EngineError : public core::Error {
 public:
-    EngineError(int code, const QString& engineText, const QString& message)
-        : core::Error(message), m_code(code), m_engineText(engineText) {}
-    int code() const { return m_code; }
+    EngineError(Failure kind, const QString& engineText, const QString& message)
+        : core::Error(message), m_kind(kind), m_engineText(engineText) {}
+    Failure kind() const { return m_kind; }
     const QString& engineText() const { return m_engineText; }
 
 private:
-    int m_code;
+    Failure m_kind;
     QString m_engineText;
 };
 
-// The message for a failed statement or commit with the engine's result code
-// (primary or extended). Codes an operator cannot act on keep the engine's text.
-QString engineMessage(int code, const QString& engineText, const QString& file = QString());
+// The message for a failed statement or commit. Kinds an operator cannot act on keep
+// the engine's text.
+QString engineMessage(Failure kind, const QString& engineText, const QString& file = QString());
 
-// Why a file could not be opened at all (code: the engine's result at open); the
-// messages of a start-up rather than of an action.
-QString openMessage(int code, const QString& engineText, const QString& file, const QString& keyOrigin);
+// Why a database could not be opened at all; the messages of a start-up rather than of
+// an action.
+QString openMessage(Failure kind, const QString& engineText, const QString& file, const QString& keyOrigin);
 
 // Why a file could not be opened, told from its first bytes and its length when the
 // engine only says "not a database": the message for that file.

@@ -7,14 +7,15 @@ void FaultPlan::failStatement(int n) {
     m_failAt = n;
 }
 
-void FaultPlan::failCommit() {
+void FaultPlan::failCommit(int n) {
     disarm();
-    m_failCommit = true;
+    m_failCommitAt = n;
 }
 
 void FaultPlan::disarm() {
     m_failAt = 0;
-    m_failCommit = false;
+    m_failCommitAt = 0;
+    m_commitsTried = 0;
     m_seen = 0;
     m_commits = 0;
     m_commitsBeforeFire = 0;
@@ -27,7 +28,7 @@ bool FaultPlan::fire(const QString& what) {
     m_firedAt = what;
     m_commitsBeforeFire = m_commits;
     m_failAt = 0;
-    m_failCommit = false;
+    m_failCommitAt = 0;
     return true;
 }
 
@@ -36,6 +37,9 @@ bool FaultPlan::failsStatement(const QString& sql) {
     return m_failAt != 0 && m_seen == m_failAt && fire(sql);
 }
 
-bool FaultPlan::failsCommit() { return m_failCommit && fire(QStringLiteral("COMMIT")); }
+bool FaultPlan::failsCommit() {
+    ++m_commitsTried;
+    return m_failCommitAt != 0 && m_commitsTried == m_failCommitAt && fire(QStringLiteral("COMMIT"));
+}
 
 } // namespace db

@@ -11,8 +11,8 @@ class FaultPlan {
 public:
     // The nth statement run from now fails (1: the next one).
     void failStatement(int n);
-    // The next commit of an outermost transaction fails.
-    void failCommit();
+    // The nth commit of an outermost transaction from now fails (1: the next one).
+    void failCommit(int n = 1);
     void disarm();
 
     // Whether the armed failure happened, and what failed (the statement's text or "COMMIT").
@@ -21,8 +21,9 @@ public:
     // Whether an action's transaction had already committed when the failure came (a
     // read after the write): the write stands.
     bool firedAfterCommit() const { return m_fired && m_commitsBeforeFire > 0; }
-    // Statements run since the plan was last armed.
+    // Statements run and commits made since the plan was last armed.
     int statementsSeen() const { return m_seen; }
+    int commitsSeen() const { return m_commits; }
 
     // Called by the connection: true when this statement (or commit) is to fail; the
     // connection then throws the engine's "disk full".
@@ -33,7 +34,8 @@ public:
 private:
     bool fire(const QString& what);
     int m_failAt = 0;
-    bool m_failCommit = false;
+    int m_failCommitAt = 0;
+    int m_commitsTried = 0;
     int m_seen = 0;
     int m_commits = 0;
     int m_commitsBeforeFire = 0;

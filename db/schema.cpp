@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/password.h"
 #include "db/connection.h"
+#include "db/dialect.h"
 #include "db/filecopy.h"
 #include "db/statement.h"
 
@@ -18,20 +19,6 @@ constexpr Type B = Type::YesNo;
 constexpr Type A = Type::AutoNumber;
 constexpr Type R = Type::RowNumber; // an integer key copied from another table
 
-const char* sqlType(Type t) {
-    switch (t) {
-    case Type::Text: return "TEXT";
-    case Type::Integer: return "INTEGER";
-    case Type::Number: return "REAL";
-    case Type::Money: return "REAL";
-    case Type::DateTime: return "TEXT";
-    case Type::YesNo: return "INTEGER";
-    case Type::AutoNumber: return "INTEGER PRIMARY KEY AUTOINCREMENT";
-    case Type::RowNumber: return "INTEGER PRIMARY KEY";
-    }
-    return "TEXT";
-}
-
 // Columns that every row of a new record starts with a value in, so that sums and
 // counters never meet a null.
 const char* defaultFor(Type t) {
@@ -44,10 +31,10 @@ const char* defaultFor(Type t) {
     }
 }
 
-QString createSql(const Table& t, bool temp) {
+QString createSql(const Dialect& d, const Table& t, bool temp) {
     QStringList cols;
     for (const Column& c : t.columns)
-        cols << QStringLiteral("[%1] %2%3").arg(QString::fromUtf8(c.name), QLatin1String(sqlType(c.type)),
+        cols << QStringLiteral("[%1] %2%3").arg(QString::fromUtf8(c.name), d.columnType(c.type),
                                                  QLatin1String(defaultFor(c.type)));
     return QStringLiteral("CREATE %1TABLE %2[%3] (%4);\n")
         .arg(temp ? QStringLiteral("TEMP ") : QString(), temp ? QStringLiteral("IF NOT EXISTS ") : QString(),
@@ -135,7 +122,7 @@ const Table& tableNamed(const char* name);
 
 // Version 2: the log of who did what.
 void addActionLog(Connection& c) {
-    c.exec(createSql(tableNamed("操作日志"), false));
+    c.exec(createSql(c.dialect(), tableNamed("操作日志"), false));
     c.exec(QString::fromUtf8(kLogIndexes));
 }
 
@@ -204,7 +191,7 @@ void addRowKey(Connection& c, const QString& table) {
     const QString keyed = table + QStringLiteral("_编号");
     const QString columns = names.join(QLatin1Char(','));
     c.exec(QStringLiteral("CREATE TABLE main.[%1] (%2, [编号] %3);")
-               .arg(keyed, definitions.join(QStringLiteral(", ")), QLatin1String(sqlType(A))));
+               .arg(keyed, definitions.join(QStringLiteral(", ")), c.dialect().columnType(A)));
     c.exec(QStringLiteral("INSERT INTO main.[%1] (%2,[编号]) SELECT %2,rowid FROM main.[%3] ORDER BY rowid;")
                .arg(keyed, columns, table));
     c.exec(QStringLiteral("DROP TABLE main.[%1]; ALTER TABLE main.[%2] RENAME TO [%1];").arg(table, keyed));
@@ -379,10 +366,10 @@ bool hasRowKey(const QString& table) {
     return false;
 }
 
-QString tempScratchTablesSql() {
+QString tempScratchTablesSql(const Dialect& d) {
     QString sql;
     for (const Table& t : tables())
-        if (t.scratch) sql += createSql(t, true);
+        if (t.scratch) sql += createSql(d, t, true);
     return sql;
 }
 
@@ -412,7 +399,7 @@ int userVersion(Connection& c) { return scalar(c, QStringLiteral("PRAGMA user_ve
 void create(Connection& c) {
     Transaction tx(c);
     QString sql;
-    for (const Table& t : tables()) sql += createSql(t, false);
+    for (const Table& t : tables()) sql += createSql(c.dialect(), t, false);
     c.exec(sql);
     c.exec(QString::fromUtf8(kIndexes));
     c.exec(QString::fromUtf8(kLogIndexes));

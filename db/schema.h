@@ -7,6 +7,7 @@
 
 namespace db {
 class Connection;
+class Dialect;
 }
 
 namespace db::schema {
@@ -48,7 +49,7 @@ void create(Connection& c);   // all tables, indexes and seed rows, inside one t
 void migrate(Connection& c, const QString& key);
 // Throws when the file holds no schema of this program or a newer one; reads only.
 void requireKnownVersion(Connection& c);
-QString tempScratchTablesSql();
+QString tempScratchTablesSql(const Dialect& d);
 // The copy an upgrade keeps of a file of `version` before moving it forward.
 QString olderCopyOf(const QString& file, int version);
 // The tables a file of `version` holds: those of tables() less the ones a later

@@ -6,9 +6,12 @@ set(RULES
   datamodule
   dataset
   desklock
+  dialect
+  engine
   engineerror
   faults
   filecopy
+  fileengine
   filter
   schema
   statement

@@ -4,12 +4,14 @@
 #include "core/errors.h"
 #include "core/money.h"
 #include "db/connection.h"
-
-#include <sqlcipher/sqlite3.h>
+#include "db/dialect.h"
+#include "db/engine.h"
 
 namespace db {
 
-QVariant toStored(const QVariant& v) {
+QVariant toStored(const QVariant& v) { return toStored(v, fileDialect()); }
+
+QVariant toStored(const QVariant& v, const Dialect& d) {
     if (v.isNull() || !v.isValid()) return QVariant();
     switch (v.typeId()) {
     case QMetaType::QDate: {
@@ -24,7 +26,7 @@ QVariant toStored(const QVariant& v) {
     default: break;
     }
     if (v.metaType() == QMetaType::fromType<core::Money>())
-        return QVariant(v.value<core::Money>().yuan());
+        return d.money(v.value<core::Money>().cents());
     return v;
 }
 
@@ -48,48 +50,30 @@ QVariant bindable(const QVariant& v) {
 
 Statement::Statement(Connection& c, const QString& sql) : m_c(c), m_sql(sql) {
     if (!c.isOpen()) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(c.handle(), utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) !=
-        SQLITE_OK)
-        throw c.failure(sqlite3_extended_errcode(c.handle()));
+    m_stmt = c.engine()->prepare(c.translated(sql));
     c.countStatement();
 }
 
 Statement::~Statement() {
-    m_c.noteFinalized(m_stmt);
-    sqlite3_finalize(m_stmt);
-}
-
-void Statement::check(int rc) const {
-    if (rc != SQLITE_OK) throw m_c.failure(rc);
+    if (m_stmt) m_c.noteFinalized(m_stmt->traceKey());
 }
 
 Statement& Statement::bind(const QString& name, const QVariant& value) {
     const QString full = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
-    const QByteArray key = full.toUtf8();
-    // SQLite gives every occurrence of one name the same index, so one bind covers all.
-    const int idx = sqlite3_bind_parameter_index(m_stmt, key.constData());
+    // Every occurrence of one name has the same number, so one bind covers all.
+    const int idx = m_stmt->parameterIndex(full.toUtf8());
     if (idx == 0) throw core::Error(QStringLiteral("参数 %1 不存在").arg(full));
-    const QVariant v = bindable(toStored(value));
-    switch (v.typeId()) {
-    case QMetaType::LongLong: check(sqlite3_bind_int64(m_stmt, idx, v.toLongLong())); break;
-    case QMetaType::Double: check(sqlite3_bind_double(m_stmt, idx, v.toDouble())); break;
-    case QMetaType::QString: {
-        const QByteArray t = v.toString().toUtf8();
-        check(sqlite3_bind_text(m_stmt, idx, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT));
-        break;
-    }
-    default: check(sqlite3_bind_null(m_stmt, idx));
-    }
-    m_c.noteBound(m_stmt, idx, v);
+    const QVariant v = bindable(toStored(value, m_c.dialect()));
+    m_stmt->bind(idx, v);
+    m_c.noteBound(m_stmt->traceKey(), idx, v);
     return *this;
 }
 
 QStringList Statement::parameterNames() const {
     QStringList names;
-    const int n = sqlite3_bind_parameter_count(m_stmt);
+    const int n = m_stmt->parameterCount();
     for (int i = 1; i <= n; ++i)
-        if (const char* p = sqlite3_bind_parameter_name(m_stmt, i)) names << QString::fromUtf8(p);
+        if (const QString p = m_stmt->parameterName(i); !p.isEmpty()) names << p;
     return names;
 }
 
@@ -98,10 +82,7 @@ bool Statement::next() {
         m_stepped = true;
         m_c.beforeStatement(m_sql);
     }
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    throw m_c.failure(sqlite3_extended_errcode(m_c.handle()));
+    return m_stmt->step();
 }
 
 void Statement::exec() {
@@ -110,25 +91,15 @@ void Statement::exec() {
 }
 
 void Statement::reset() {
-    sqlite3_reset(m_stmt);
+    m_stmt->reset();
     m_stepped = false;
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const { return m_stmt->columnCount(); }
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const { return m_stmt->columnName(i); }
 
-QVariant Statement::value(int i) const {
-    switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
-    case SQLITE_NULL: return QVariant();
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)));
-    }
-    }
-}
+QVariant Statement::value(int i) const { return m_stmt->value(i); }
 
 int execute(Connection& c, const QString& sql, const QVariantMap& params) {
     Statement st(c, sql);

@@ -3,16 +3,19 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-struct sqlite3_stmt;
+#include <memory>
 
 namespace db {
 
 class Connection;
+class Dialect;
+class EngineStatement;
 
 // Converts a value to what the file stores: QDate/QDateTime become the one text form
 // "yyyy-mm-dd hh:nn:ss" (an invalid date binds null), bool 0/1, core::Money yuan.
 QVariant toStored(const QVariant& v);
+// The same for the engine whose dialect is given: money as that engine stores it.
+QVariant toStored(const QVariant& v, const Dialect& d);
 
 class Statement {
 public:
@@ -38,9 +41,8 @@ public:
     QVariant value(int i) const;
 
 private:
-    void check(int rc) const;
     Connection& m_c;
-    sqlite3_stmt* m_stmt = nullptr;
+    std::unique_ptr<EngineStatement> m_stmt;
     QString m_sql;
     bool m_stepped = false;
 };

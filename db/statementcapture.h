@@ -13,7 +13,7 @@ class Connection;
 
 // One statement as the connection started to run it.
 struct RanStatement {
-    QByteArray sql;               // the text as prepared (UTF-8), parameters as written
+    QByteArray sql;               // the text as the engine runs it (UTF-8), in its dialect
     std::vector<QVariant> values; // [i - 1] is parameter i: qlonglong, double, QString or null
 };
 

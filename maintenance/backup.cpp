@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/datamodule.h"
 #include "db/filecopy.h"
+#include "db/fileengine.h"
 #include "db/statement.h"
 #include "maintenance/filecheck.h"
 #include "maintenance/livefile.h"
@@ -15,9 +16,6 @@
 #include <QFileInfo>
 
 namespace maintenance {
-namespace {
-const char* const kCheckpoint = "PRAGMA wal_checkpoint(TRUNCATE)";
-}
 
 QString programBackupFolder() { return QDir::toNativeSeparators(core::programFolder() + QStringLiteral("/backup")); }
 
@@ -26,13 +24,13 @@ QString backupFileIn(const QString& folder) { return QDir(QDir::fromNativeSepara
 void checkpointFully(db::Connection& live) {
     if (live.transactionDepth() > 0)
         throw core::Error(QStringLiteral("还有操作没有完成，请稍后再试。"));
-    db::Statement st(live, QString::fromLatin1(kCheckpoint));
-    // One row: busy, frames in the log, frames written back.
-    if (!st.next() || st.value(0).toInt() != 0)
+    // A database server has no log of the file's to fold in.
+    if (db::FileEngine* file = live.fileEngine(); file && !file->checkpoint())
         throw core::Error(QStringLiteral("数据库正忙，日志中的数据没能全部写回数据库文件，请稍后再试。"));
 }
 
 QString backupDatabase(db::DataModule& dm, const QString& folder, const QString& key, const QDateTime& now) {
+    db::requireFileEngine(dm.mainADOC, QStringLiteral("数据备份"));
     const QString trimmed = folder.trimmed();
     if (trimmed.isEmpty()) throw core::Error(QStringLiteral("备份路径不能为空！"));
     // The folder beside the program is the program's own: made when it is missing.

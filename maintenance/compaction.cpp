@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "db/datamodule.h"
+#include "db/fileengine.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "maintenance/backup.h"
@@ -13,29 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <sqlcipher/sqlite3.h>
 
 namespace maintenance {
 namespace {
-
-// The engine has no VACUUM INTO; its export function writes every table, index and the
-// row-number counters into an attached, empty file keyed as the live one.
-const char* const kAttach = "ATTACH DATABASE :file AS [compact] KEY :key";
-const char* const kPrepare = "PRAGMA [compact].cipher_page_size = 4096; PRAGMA [compact].journal_mode = OFF;";
-const char* const kExport = "BEGIN; SELECT sqlcipher_export('compact'); COMMIT;";
-const char* const kDetach = "DETACH DATABASE [compact]";
-const char* const kTables = "select name from main.sqlite_master where type='table' order by name";
-
-QStringList tableNames(db::Connection& c) {
-    QStringList names;
-    db::Statement st(c, QString::fromLatin1(kTables));
-    while (st.next()) names << st.value(0).toString();
-    return names;
-}
-
-long long rowsOf(db::Connection& c, const QString& schema, const QString& table) {
-    return db::scalar(c, QStringLiteral("select count(*) from [%1].[%2]").arg(schema, table)).toLongLong();
-}
 
 // "1234 KB": file sizes as the log shows them.
 QString sizeText(qint64 bytes) { return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024); }
@@ -46,32 +27,13 @@ void removeWithSidecars(const QString& file) {
 }
 
 // Writes the compact copy through the open connection and compares it table by table.
-void exportTo(db::Connection& c, const QString& target, const QString& key) {
+void exportTo(db::FileEngine& file, const QString& target, const QString& key) {
     // The connection may open existing files only: the new file starts as an empty one.
     QFile empty(target);
     if (!empty.open(QIODevice::WriteOnly))
         throw core::Error(QStringLiteral("无法建立文件 %1：%2").arg(QDir::toNativeSeparators(target), empty.errorString()));
     empty.close();
-    db::execute(c, QString::fromLatin1(kAttach), {{QStringLiteral("file"), target}, {QStringLiteral("key"), key}});
-    try {
-        c.exec(QString::fromLatin1(kPrepare));
-        c.exec(QString::fromLatin1(kExport));
-        c.exec(QStringLiteral("PRAGMA [compact].user_version = %1;").arg(db::schema::userVersion(c)));
-        for (const QString& t : tableNames(c)) {
-            const long long before = rowsOf(c, QStringLiteral("main"), t);
-            const long long after = rowsOf(c, QStringLiteral("compact"), t);
-            if (before != after)
-                throw core::Error(QStringLiteral("新文件中的表“%1”只有 %2 行，原文件有 %3 行。").arg(t).arg(after).arg(before));
-        }
-    } catch (...) {
-        if (c.isOpen() && sqlite3_get_autocommit(c.handle()) == 0) c.exec(QStringLiteral("ROLLBACK;"));
-        try {
-            c.exec(QString::fromLatin1(kDetach));
-        } catch (const core::Error&) {
-        }
-        throw;
-    }
-    c.exec(QString::fromLatin1(kDetach));
+    file.exportCompactCopy(target, key);
 }
 
 } // namespace
@@ -86,6 +48,7 @@ void compactDatabase(db::DataModule& dm, const QString& key, bool* reopened) {
     db::Connection& c = dm.mainADOC;
     const QString live = c.file();
     if (live.isEmpty()) throw core::Error(QStringLiteral("数据库未打开"));
+    db::FileEngine& file = requireFileEngine(c, QStringLiteral("数据压缩"));
     const QString target = compactFileFor(live);
 
     removeWithSidecars(target);
@@ -93,7 +56,7 @@ void compactDatabase(db::DataModule& dm, const QString& key, bool* reopened) {
         throw core::Error(QStringLiteral("无法删除上次留下的文件 %1").arg(QDir::toNativeSeparators(target)));
     try {
         checkpointFully(c);
-        exportTo(c, target, key);
+        exportTo(file, target, key);
     } catch (...) {
         removeWithSidecars(target);
         throw;

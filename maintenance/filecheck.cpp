@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "db/connection.h"
 #include "db/engineerror.h"
+#include "db/fileengine.h"
 #include "db/schema.h"
 #include "db/statement.h"
 
@@ -11,20 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QUrl>
 #include <algorithm>
-#include <sqlcipher/sqlite3.h>
 
 namespace maintenance {
 namespace {
 
 // The engine reports at most this many problems; the first is what the operator sees.
 constexpr int kMaxProblems = 20;
-
-QString checkPragma(CheckDepth depth) {
-    return depth == CheckDepth::Full ? QStringLiteral("PRAGMA integrity_check(%1)").arg(kMaxProblems)
-                                     : QStringLiteral("PRAGMA quick_check(%1)").arg(kMaxProblems);
-}
 
 // What the first bytes of a file that will not open say about it.
 enum class Kind { Empty, Text, PlainDatabase, PartialPages, Other };
@@ -49,59 +43,16 @@ Kind kindOf(const QString& file) {
 
 QString shownPath(const QString& file) { return QDir::toNativeSeparators(file); }
 
-// A read-only handle on a file that is not to be touched: "immutable" tells the engine
-// that nobody writes to it, so it takes no lock and creates no -wal or -shm beside it.
-class ReadOnlyFile {
-public:
-    ReadOnlyFile(const QString& file, const QString& key) {
-        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
-        const int rc = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        if (rc != SQLITE_OK) {
-            m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-            return;
-        }
-        const QByteArray k = key.toUtf8();
-        sqlite3_key(m_db, k.constData(), static_cast<int>(k.size()));
-        // The page cache of the program's own connection: the full check's index pass is
-        // more than twice as slow with the engine's small default.
-        m_open = exec("PRAGMA cipher_page_size = 4096;") && exec("SELECT count(*) FROM sqlite_master;") &&
-                 exec("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;");
+// The engine's answer, or the operator's message (form: %1 the file, %2 the engine's
+// own text).
+template <class F>
+auto orFailed(F&& ask, const QString& form, const QString& path) {
+    try {
+        return ask();
+    } catch (const db::EngineError& e) {
+        throw core::Error(form.arg(path, e.engineText()));
     }
-    ~ReadOnlyFile() { sqlite3_close_v2(m_db); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    bool open() const { return m_open; }
-    const QString& error() const { return m_error; }
-
-    bool exec(const char* sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-        m_error = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
-        sqlite3_free(err);
-        return false;
-    }
-    // Every row's first column as text; false (and error()) when the engine stopped.
-    bool column(const QString& sql, QStringList& out, int col = 0) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, utf8.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
-        if (rc != SQLITE_DONE) m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_finalize(st);
-        return rc == SQLITE_DONE;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_open = false;
-    QString m_error;
-};
+}
 
 QString problemText(const QStringList& rows) { return db::integrityFailureText(rows); }
 
@@ -125,8 +76,15 @@ int checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth,
     if (kind == Kind::PartialPages)
         throw core::Error(QStringLiteral("文件不完整，可能是没有复制完的备份：%1").arg(path));
 
-    ReadOnlyFile db(file, key);
-    if (!db.open()) {
+    // A read-only look: the engine takes no lock and makes no -wal or -shm beside the file.
+    db::FileEngine db;
+    bool opened = true;
+    try {
+        db.open(file, key, db::FileEngine::Mode::Snapshot);
+    } catch (const db::EngineError&) {
+        opened = false;
+    }
+    if (!opened) {
         switch (kind) {
         case Kind::Empty: throw core::Error(QStringLiteral("文件是空的，不是数据库备份：%1").arg(path));
         case Kind::Text: throw core::Error(QStringLiteral("这是一个文本文件，不是数据库备份：%1").arg(path));
@@ -140,25 +98,21 @@ int checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth,
                               .arg(path));
     }
 
-    QStringList version;
-    if (!db.column(QStringLiteral("PRAGMA user_version"), version) || version.isEmpty())
-        throw core::Error(QStringLiteral("文件已损坏：%1\n%2").arg(path, db.error()));
-    const int v = version.front().toInt();
+    const QString damaged = QStringLiteral("文件已损坏：%1\n%2");
+    const int v = orFailed([&] { return db.schemaVersion(); }, damaged, path);
     if (v > db::schema::kVersion)
         throw core::Error(QStringLiteral("文件来自更新版本的程序（数据版本 %1，本程序的数据版本是 %2），本程序不能使用它：%3")
                               .arg(v)
                               .arg(db::schema::kVersion)
                               .arg(path));
 
-    QStringList problems;
-    if (!db.column(checkPragma(depth), problems))
-        throw core::Error(QStringLiteral("文件已损坏，完整性检查没有通过：%1\n%2").arg(path, db.error()));
+    const QStringList problems =
+        orFailed([&] { return db.integrityCheck(depth == CheckDepth::Full, kMaxProblems); },
+                 QStringLiteral("文件已损坏，完整性检查没有通过：%1\n%2"), path);
     if (problems != QStringList{QStringLiteral("ok")})
         throw core::Error(QStringLiteral("文件已损坏，完整性检查没有通过：%1\n%2").arg(path, problemText(problems)));
 
-    QStringList names;
-    if (!db.column(QStringLiteral("select name from sqlite_master where type='table'"), names))
-        throw core::Error(QStringLiteral("文件已损坏：%1\n%2").arg(path, db.error()));
+    const QStringList names = orFailed([&] { return db.tableNames(); }, damaged, path);
     QStringList missing;
     for (const QString& t : db::schema::tableNamesAt(v))
         if (!names.contains(t)) missing << t;
@@ -170,11 +124,9 @@ int checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth,
     // when it is opened).
     if (v == db::schema::kVersion) {
         for (const db::schema::Table& t : db::schema::tables()) {
-            QStringList columns;
             QStringList expected;
             for (const db::schema::Column& c : t.columns) expected << QString::fromUtf8(c.name);
-            if (!db.column(QStringLiteral("PRAGMA table_info([%1])").arg(QString::fromUtf8(t.name)), columns, 1))
-                throw core::Error(QStringLiteral("文件已损坏：%1\n%2").arg(path, db.error()));
+            const QStringList columns = orFailed([&] { return db.columnNames(QString::fromUtf8(t.name)); }, damaged, path);
             if (columns != expected)
                 throw core::Error(QStringLiteral("文件中的数据表“%1”与本系统的不同，不是本系统的数据库：%2")
                                       .arg(QString::fromUtf8(t.name), path));
@@ -184,10 +136,12 @@ int checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth,
 }
 
 QString integrityProblems(db::Connection& c, CheckDepth depth) {
+    // A database server checks itself.
+    db::FileEngine* file = c.fileEngine();
+    if (!file) return {};
     QStringList rows;
     try {
-        db::Statement st(c, checkPragma(depth));
-        while (st.next()) rows << st.value(0).toString();
+        rows = file->integrityCheck(depth == CheckDepth::Full, kMaxProblems);
     } catch (const core::Error& e) {
         return e.message();
     }

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "db/datamodule.h"
+#include "db/fileengine.h"
 #include "db/schema.h"
 #include "maintenance/backup.h"
 #include "maintenance/filecheck.h"
@@ -56,6 +57,7 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
     if (!info.exists()) throw core::Error(QStringLiteral("恢复文件不存在：%1").arg(QDir::toNativeSeparators(file)));
     const QString live = c.file();
     if (live.isEmpty()) throw core::Error(QStringLiteral("数据库未打开"));
+    db::requireFileEngine(c, QStringLiteral("数据恢复"));
     if (info.canonicalFilePath() == QFileInfo(live).canonicalFilePath() || sameFile(file, live))
         throw core::Error(QStringLiteral("所选文件就是正在使用的数据库文件，不能用它恢复。"));
     if (c.transactionDepth() > 0) throw core::Error(QStringLiteral("还有操作没有完成，请稍后再试。"));

@@ -133,7 +133,7 @@ LeaveSaved saveLeave(db::DataModule& dm, const LeaveRequest& r, const QString& o
                      {QStringLiteral("bz"), r.remark.trimmed()},
                      {QStringLiteral("sy"), moves}});
     LeaveSaved saved;
-    saved.id = dm.mainADOC.lastInsertRowId();
+    saved.id = dm.mainADOC.insertedId();
     const int days = leaveDays(r.from, r.to);
     if (moves) saved.newExpiry = moveExpiry(dm, r.member.card, days);
     ops::logAction(dm, {QStringLiteral("会员请假"), r.member.card,

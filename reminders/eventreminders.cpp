@@ -171,7 +171,7 @@ long long addReminder(db::DataModule& dm, const ReminderEntry& e, const QString&
     QVariantMap p;
     bindEntry(p, e);
     dm.run(kInsert, p);
-    const long long id = dm.mainADOC.lastInsertRowId();
+    const long long id = dm.mainADOC.insertedId();
     ops::logAction(dm, {QStringLiteral("增加提醒"), e.card, describe(e.kind, storedTime(e), e.content.trimmed()), {}, {},
                         operatorName, now});
     tx.commit();

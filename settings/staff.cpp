@@ -99,7 +99,7 @@ long long saveStaff(db::DataModule& dm, const StaffMember& s) {
     long long id = s.id;
     if (id == 0) {
         dm.run(kInsertStaff, p);
-        id = dm.mainADOC.lastInsertRowId();
+        id = dm.mainADOC.insertedId();
         logStaff(dm, QStringLiteral("增加员工 %1，职务 %2，状态 %3")
                          .arg(s.name.trimmed(), s.position.trimmed(), s.status.trimmed()));
     } else {
@@ -131,7 +131,7 @@ void deleteStaff(db::DataModule& dm, long long id) {
 // addition, renamePosition).
 long long addPosition(db::DataModule& dm) {
     dm.run(kAddPosition);
-    return dm.mainADOC.lastInsertRowId();
+    return dm.mainADOC.insertedId();
 }
 
 void deletePosition(db::DataModule& dm, long long id) {

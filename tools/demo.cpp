@@ -459,7 +459,7 @@ void Club::goods() {
     Rows categories(m_c, kInsertCategory);
     for (const cat::Category& k : cat::categories()) {
         categories.add({text(k.name), k.parent < 0 ? 0LL : ids[static_cast<size_t>(k.parent)]});
-        ids.push_back(m_c.lastInsertRowId());
+        ids.push_back(m_c.insertedId());
     }
     m_sum.categories = categories.count();
     Rows rows(m_c, kInsertGoods);
@@ -865,7 +865,7 @@ void Club::lessons(const Member& m) {
         const QString state = gift ? QStringLiteral("赠送") : QStringLiteral("购买");
         m_lessonRows.add({dateValue(p.day), m.card, m.name, p.coach, moneyValue(p.price),
                           static_cast<double>(p.lessons), moneyValue(total), state, QString(), m_operator});
-        m_lessonCopies.add({m_c.lastInsertRowId(), dateValue(p.day), m.card, m.name, p.coach, moneyValue(p.price),
+        m_lessonCopies.add({m_c.insertedId(), dateValue(p.day), m.card, m.name, p.coach, moneyValue(p.price),
                             static_cast<double>(p.left), moneyValue(total), state, QString(), m_operator});
     }
 }

@@ -15,6 +15,7 @@
 #include "db/connection.h"
 #include "db/desklock.h"
 #include "db/engineerror.h"
+#include "db/fileengine.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "tools/demo.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -157,7 +157,7 @@ int check(const QString& folder, const QString& key, const QString& keyOrigin) {
     if (!QFileInfo::exists(file)) return fail(QStringLiteral("数据库文件不存在：%1").arg(file));
     // A file the program could not write is reported as the program would report it.
     if (!QFileInfo(file).isWritable())
-        return fail(QStringLiteral("数据库无法使用：%1").arg(db::openMessage(SQLITE_READONLY, QString(), file, keyOrigin)));
+        return fail(QStringLiteral("数据库无法使用：%1").arg(db::openMessage(db::Failure::ReadOnly, QString(), file, keyOrigin)));
     const QString log = file + QStringLiteral("-wal");
     const QString index = file + QStringLiteral("-shm");
     const bool hadLog = QFileInfo::exists(log) || QFileInfo::exists(index);
@@ -265,12 +265,7 @@ int rekey(const QString& folder, const QString& oldKey, const QString& newKey) {
     try {
         db::Connection c;
         c.open(copy, oldKey);
-        // The key of a file is changed with the rollback journal, not the WAL.
-        c.exec(QStringLiteral("PRAGMA journal_mode = DELETE;"));
-        const QByteArray k = newKey.toUtf8();
-        if (sqlite3_rekey(c.handle(), k.constData(), static_cast<int>(k.size())) != SQLITE_OK)
-            throw c.failure(sqlite3_extended_errcode(c.handle()));
-        c.exec(QStringLiteral("PRAGMA journal_mode = WAL;"));
+        c.fileEngine()->rekey(newKey);
         c.close();
         db::Connection proof;
         proof.open(copy, newKey);

@@ -95,7 +95,7 @@ long long savePurchase(db::DataModule& dm, const Purchase& p, const QString& ope
                              {QStringLiteral("bz"), p.remark.trimmed()},
                              {QStringLiteral("czy"), operatorName}});
     // The row just inserted, whatever else was inserted before: the id the engine gave it.
-    const long long id = dm.mainADOC.lastInsertRowId();
+    const long long id = dm.mainADOC.insertedId();
     dm.run(kInsertCopy, {{QStringLiteral("bh"), id}});
     const QString what = p.gift ? QStringLiteral("赠送私教 %1，教练 %2，%3节").arg(p.member.name, p.coach).arg(p.quantity)
                                 : QStringLiteral("购买私教 %1，教练 %2，%3节 × %4").arg(p.member.name, p.coach).arg(p.quantity).arg(price.text());

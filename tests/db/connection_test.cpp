@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "db/connection.h"
+#include "db/fileengine.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "tests/support/firstversion.h"
@@ -304,4 +305,23 @@ TEST(Connection, MovesASixthVersionFileForwardWithAKeyOnEveryTable) {
     db::execute(c, QStringLiteral("delete from [会员消费] where [会员卡号]='K9'"));
     db::execute(c, QStringLiteral("insert into [会员消费] ([会员卡号]) values('K9')"));
     EXPECT_EQ(db::scalar(c, QStringLiteral("select [编号] from [会员消费] where [会员卡号]='K9'")).toInt(), 5);
+}
+
+// What only a file has is asked of the connection's file engine; without one (no file
+// open, or an engine that is no file) the operator is told in words.
+TEST(Connection, WhatOnlyAFileHasNeedsTheFileEngineAndSaysSoWithoutOne) {
+    ProgramFolder folder;
+    db::Connection c;
+    EXPECT_EQ(c.fileEngine(), nullptr);
+    try {
+        db::requireFileEngine(c, QStringLiteral("数据压缩"));
+        ADD_FAILURE() << "no file engine, no refusal";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("“数据压缩”只用于本机的数据库文件；当前的数据库不是数据库文件，请用数据库服务器自己的工具。"));
+    }
+    c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+    db::FileEngine& file = db::requireFileEngine(c, QStringLiteral("数据压缩"));
+    EXPECT_EQ(file.file(), folder.databaseFile());
+    EXPECT_EQ(file.integrityCheck(false, 5), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(file.schemaVersion(), db::schema::kVersion);
 }

@@ -4,6 +4,7 @@
 set(RULES
   connection_test.cpp
   dataset_test.cpp
+  dialect_test.cpp
   schema_test.cpp
   statement_test.cpp
   statementcapture_test.cpp

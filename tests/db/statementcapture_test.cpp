@@ -2,11 +2,11 @@
 #include "core/money.h"
 #include "core/settings.h"
 #include "db/connection.h"
+#include "db/engine.h"
 #include "db/statement.h"
 #include "db/statementcapture.h"
 #include "tests/support/rulesfixture.h"
 
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -28,25 +28,12 @@ QStringList described(const db::StatementLog& log) {
 
 // Prepares each captured statement, binds its values and steps it to the end, as a
 // benchmark's floor does.
-void replay(sqlite3* h, const std::vector<db::RanStatement>& ran) {
+void replay(db::Engine& engine, const std::vector<db::RanStatement>& ran) {
     for (const db::RanStatement& r : ran) {
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(h, r.sql.constData(), -1, &st, nullptr), SQLITE_OK) << r.sql.constData();
-        for (size_t i = 0; i < r.values.size(); ++i) {
-            const QVariant& v = r.values[i];
-            const int n = static_cast<int>(i + 1);
-            if (v.isNull())
-                sqlite3_bind_null(st, n);
-            else if (v.typeId() == QMetaType::LongLong)
-                sqlite3_bind_int64(st, n, v.toLongLong());
-            else if (v.typeId() == QMetaType::Double)
-                sqlite3_bind_double(st, n, v.toDouble());
-            else
-                sqlite3_bind_text(st, n, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        const std::unique_ptr<db::EngineStatement> st = engine.prepare(db::Translation{r.sql, {}});
+        for (size_t i = 0; i < r.values.size(); ++i) st->bind(static_cast<int>(i + 1), r.values[i]);
+        while (st->step()) {
         }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(st);
     }
 }
 
@@ -89,7 +76,7 @@ TEST_F(StatementCaptureTest, ReportsEachStatementAsItStartsWithTheValuesItRanWit
                                        "[会员积分]=0.1+0.2 from [会员信息] order by [会员卡号]");
     const QStringList before = rows(sql);
     dm().run(QStringLiteral("delete from [会员信息]"));
-    replay(conn().handle(), ran);
+    replay(*conn().engine(), ran);
     EXPECT_EQ(rows(sql), before);
     EXPECT_EQ(before.size(), 2);
 }

@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/session.h"
+#include "db/faults.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/checkin.h"
 #include "frontdesk/memberpanel.h"
@@ -12,7 +13,6 @@
 #include "ui/dbgrid.h"
 
 #include <QApplication>
-#include <sqlcipher/sqlite3.h>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,27 +215,19 @@ TEST_F(PanelTest, AFailedUnattendedCheckInShowsTheDatabase) {
                     {{QStringLiteral("有效次数"), 2}, {QStringLiteral("刷卡次数"), 7}});
     club::addVisit(conn(), QStringLiteral("U1"), QDateTime(QDate(2024, 5, 9), QTime(20, 0)));
     panel.setUnattended(true);
-    // Every statement of the check-in runs; its commit is refused, as on a full disk. The
-    // scratch tables commit their own writes as they run: a swipe of a twin card counts the
-    // commits, and the last one, the check-in's, is the one refused.
+    // Every statement of the check-in runs; its commit is refused, as on a full disk. A
+    // swipe of a twin card counts the swipe's commits, and the last one, the check-in's, is
+    // the one refused.
     club::addMember(conn(), QStringLiteral("U0"), QStringLiteral("双胞胎"), QStringLiteral("十次卡"),
                     {{QStringLiteral("有效次数"), 2}});
-    struct Commits {
-        int seen = 0, refuse = 0;
-    } commits;
-    sqlite3_commit_hook(
-        conn().handle(),
-        [](void* p) {
-            auto* c = static_cast<Commits*>(p);
-            return ++c->seen == c->refuse ? 1 : 0;
-        },
-        &commits);
+    db::FaultPlan plan;
+    conn().setFaultPlan(&plan);
     swipe(QStringLiteral("U0"));
     ASSERT_EQ(count(QStringLiteral("会员登记")), 2);
-    commits = {0, commits.seen};
+    plan.failCommit(plan.commitsSeen());
     swipe(QStringLiteral("U1"));
-    sqlite3_commit_hook(conn().handle(), nullptr, nullptr);
-    ASSERT_GE(commits.seen, commits.refuse);
+    conn().setFaultPlan(nullptr);
+    ASSERT_TRUE(plan.fired());
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.lastIcon(), ui::Icon::Error);
     EXPECT_EQ(count(QStringLiteral("会员登记")), 2);

@@ -33,7 +33,7 @@ protected:
     long long category(const char* name, long long parent) {
         dm().run(QStringLiteral("insert into [商品类别] ([类别名称],[父结点]) values(:lbmc,:fjd)"),
                  {{"lbmc", QString::fromUtf8(name)}, {"fjd", parent}});
-        return conn().lastInsertRowId();
+        return conn().insertedId();
     }
 
     void addGoods(const char* code, const char* name, long long parent, const char* category, const char* unit,

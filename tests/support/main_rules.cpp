@@ -7,6 +7,8 @@ using Application = QGuiApplication;
 #include <QCoreApplication>
 using Application = QCoreApplication;
 #endif
+#include "tests/support/engines.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -15,5 +17,6 @@ int main(int argc, char** argv) {
 #endif
     Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (!testsupport::chooseEngine(&argc, argv)) return 2;
     return RUN_ALL_TESTS();
 }

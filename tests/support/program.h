@@ -18,9 +18,11 @@
 
 namespace testsupport {
 
+// The engine is the fixture's parameter, as for RulesTest: the program finds the fresh
+// database of that engine where it looks for its database.
 class ProgramTest : public ::testing::Test {
 protected:
-    ProgramTest() {
+    explicit ProgramTest(TestEngine& engine = engineUnderTest()) : folder(engine) {
         core::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
         windows = app::start(dm, nullptr);
     }

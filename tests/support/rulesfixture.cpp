@@ -6,34 +6,16 @@
 #include "db/schema.h"
 #include "db/statement.h"
 
-#include <QDir>
-#include <QFile>
 
 namespace testsupport {
 namespace {
-
-// The template database is created once per test process: hashing the super user's
-// password and creating the schema is the costly part of a fresh database.
-QString templateDatabase() {
-    static QTemporaryDir dir;
-    static QString file;
-    if (file.isEmpty()) {
-        file = dir.path() + QStringLiteral("/template.cld");
-        db::Connection c;
-        c.create(file, QStringLiteral("vq53nd28ksop"));
-        c.close();
-    }
-    return file;
-}
 
 QString cellText(const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
 
 } // namespace
 
-ProgramFolder::ProgramFolder() {
-    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(templateDatabase(), databaseFile());
-    QFile(databaseFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+ProgramFolder::ProgramFolder(TestEngine& engine) {
+    engine.freshDatabase(m_dir.path());
     core::setProgramFolder(m_dir.path());
 }
 
@@ -43,11 +25,11 @@ QString ProgramFolder::databaseFile() const { return core::databaseFileIn(m_dir.
 
 QDateTime defaultNow() { return QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0)); }
 
-RulesTest::RulesTest() {
+RulesTest::RulesTest(TestEngine& e) : testEngine(e), folder(e) {
     core::setFixedNow(defaultNow());
     core::session().operatorName = QString::fromUtf8(db::schema::kSuperUser);
     core::session().clubName = QStringLiteral("健身俱乐部");
-    m_dm.mainADOC.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+    testEngine.open(m_dm.mainADOC, folder.path());
 }
 
 RulesTest::~RulesTest() {

@@ -5,6 +5,7 @@
 // window tests extend it in fixture.h with the scripted prompts, modal windows and
 // choosers.
 #include "db/datamodule.h"
+#include "tests/support/engines.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,10 +20,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace testsupport {
 
-// A fresh program folder: data/qmx.cld copied from a database created once per process.
+// A fresh program folder with a fresh database of the engine (the file: data/qmx.cld
+// copied from a database created once per process).
 class ProgramFolder {
 public:
-    ProgramFolder();
+    explicit ProgramFolder(TestEngine& engine = engineUnderTest());
     ~ProgramFolder();
     QString path() const { return m_dir.path(); }
     QString databaseFile() const;
@@ -34,11 +36,11 @@ private:
 // The moment tests start at unless they set another: Friday 2024-05-10 10:00:00.
 QDateTime defaultNow();
 
-// A test with the data module open on a fresh database, the clock fixed at defaultNow()
-// and the operator signed in as "超级用户".
+// A test with the data module open on a fresh database of the engine, the clock fixed at
+// defaultNow() and the operator signed in as "超级用户".
 class RulesTest : public ::testing::Test {
 protected:
-    RulesTest();
+    explicit RulesTest(TestEngine& engine = engineUnderTest());
     ~RulesTest() override;
 
     void setNow(const QDateTime& t);
@@ -49,6 +51,7 @@ protected:
     QVariant one(const QString& sql, const QVariantMap& params = {});
     long long count(const QString& table);
 
+    TestEngine& testEngine;
     ProgramFolder folder;
 
 private:
