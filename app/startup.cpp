@@ -130,7 +130,19 @@ int run(int argc, char** argv) {
         return 1;
     }
     windows->LoginForm->show();
+    const std::unique_ptr<maintenance::LiveFileCheck> check = checkFileInBackground(dm, windows->LoginForm);
     return QApplication::exec();
+}
+
+std::unique_ptr<maintenance::LiveFileCheck> checkFileInBackground(TtolvaDMForm& dm, QObject* context) {
+    // A file damaged on disk still opens and runs; the operator is told as soon as the
+    // check has read every page, which the desk does not wait for.
+    return std::make_unique<maintenance::LiveFileCheck>(
+        dm.mainADOC.file(), core::Settings(core::settingsFile()).databasePassword(), context, [](const QString& problems) {
+            if (problems.isEmpty()) return;
+            ui::warning(maintenance::damagedDatabaseNotice(problems,
+                                                           maintenance::newestBackups(maintenance::backupFolders(), 3)));
+        });
 }
 
 std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
@@ -140,15 +152,6 @@ std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
         if (splash) splash->hide();
         ui::error(e.message());
         return nullptr;
-    }
-    // A file damaged on disk still opens and runs; the operator is told at once, before
-    // anything more is written to it.
-    const QString problems = maintenance::integrityProblems(dm.mainADOC, maintenance::CheckDepth::Quick);
-    if (!problems.isEmpty()) {
-        if (splash) splash->hide();
-        ui::warning(maintenance::damagedDatabaseNotice(problems,
-                                                       maintenance::newestBackups(maintenance::backupFolders(), 3)));
-        if (splash) splash->show();
     }
     std::unique_ptr<Windows> windows;
     try {

@@ -28,8 +28,6 @@ QVariant toStored(const QVariant& v) {
     return v;
 }
 
-namespace {
-// A stored value as the engine takes it: null, a 64-bit integer, a double or a text.
 QVariant bindable(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return QVariant();
     switch (v.typeId()) {
@@ -44,7 +42,6 @@ QVariant bindable(const QVariant& v) {
     default: return QVariant(v.toString());
     }
 }
-} // namespace
 
 Statement::Statement(Connection& c, const QString& sql) : m_c(c), m_sql(sql) {
     if (!c.isOpen()) throw core::Error(QStringLiteral("数据库未打开"));
@@ -64,12 +61,18 @@ void Statement::check(int rc) const {
     if (rc != SQLITE_OK) throw m_c.failure(rc);
 }
 
-Statement& Statement::bind(const QString& name, const QVariant& value) {
+int Statement::parameterIndex(const QString& name) const {
     const QString full = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
     const QByteArray key = full.toUtf8();
     // SQLite gives every occurrence of one name the same index, so one bind covers all.
     const int idx = sqlite3_bind_parameter_index(m_stmt, key.constData());
     if (idx == 0) throw core::Error(QStringLiteral("参数 %1 不存在").arg(full));
+    return idx;
+}
+
+Statement& Statement::bind(const QString& name, const QVariant& value) { return bind(parameterIndex(name), value); }
+
+Statement& Statement::bind(int idx, const QVariant& value) {
     const QVariant v = bindable(toStored(value));
     switch (v.typeId()) {
     case QMetaType::LongLong: check(sqlite3_bind_int64(m_stmt, idx, v.toLongLong())); break;
@@ -128,6 +131,24 @@ QVariant Statement::value(int i) const {
         return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)));
     }
     }
+}
+
+Statement::Type Statement::type(int i) const {
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Real;
+    case SQLITE_NULL: return Type::Null;
+    default: return Type::Text;
+    }
+}
+
+long long Statement::integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+double Statement::real(int i) const { return sqlite3_column_double(m_stmt, i); }
+
+std::string_view Statement::utf8(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return {p ? p : "", static_cast<size_t>(sqlite3_column_bytes(m_stmt, i))};
 }
 
 int execute(Connection& c, const QString& sql, const QVariantMap& params) {

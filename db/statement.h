@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -14,6 +15,9 @@ class Connection;
 // "yyyy-mm-dd hh:nn:ss" (an invalid date binds null), bool 0/1, core::Money yuan.
 QVariant toStored(const QVariant& v);
 
+// A stored value as the engine takes it: null, a 64-bit integer, a double or a text.
+QVariant bindable(const QVariant& v);
+
 class Statement {
 public:
     Statement(Connection& c, const QString& sql);
@@ -24,6 +28,9 @@ public:
     // Binds every occurrence of the name (with or without the leading colon).
     // Throws when the statement has no such parameter.
     Statement& bind(const QString& name, const QVariant& value);
+    // The same by the parameter's number (parameterIndex), for a statement run over many rows.
+    int parameterIndex(const QString& name) const;
+    Statement& bind(int index, const QVariant& value);
     QStringList parameterNames() const;
 
     // Steps once: true while a row is available.
@@ -36,6 +43,13 @@ public:
     QString columnName(int i) const;
     // TEXT -> QString, INTEGER -> qlonglong, REAL -> double, NULL -> null QVariant.
     QVariant value(int i) const;
+    // The same value read without a QVariant, for readers that keep many rows: the kind,
+    // then the number, or a text's UTF-8 bytes (valid until the next step).
+    enum class Type { Null, Integer, Real, Text };
+    Type type(int i) const;
+    long long integer(int i) const;
+    double real(int i) const;
+    std::string_view utf8(int i) const;
 
 private:
     void check(int rc) const;

@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <sqlcipher/sqlite3.h>
 
 namespace maintenance {
@@ -51,10 +54,13 @@ QString shownPath(const QString& file) { return QDir::toNativeSeparators(file); 
 
 // A read-only handle on a file that is not to be touched: "immutable" tells the engine
 // that nobody writes to it, so it takes no lock and creates no -wal or -shm beside it.
+// A live file (`live`) is read as it is: through its write-ahead log, beside the
+// program's own connection that keeps writing it.
 class ReadOnlyFile {
 public:
-    ReadOnlyFile(const QString& file, const QString& key) {
-        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
+    ReadOnlyFile(const QString& file, const QString& key, bool live = false) {
+        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() +
+                               (live ? "?mode=ro" : "?immutable=1");
         const int rc = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
             m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -64,8 +70,11 @@ public:
         sqlite3_key(m_db, k.constData(), static_cast<int>(k.size()));
         // The page cache of the program's own connection: the full check's index pass is
         // more than twice as slow with the engine's small default.
+        // The live file's quick check reads each tree once and needs no big cache: the
+        // program keeps running beside it.
         m_open = exec("PRAGMA cipher_page_size = 4096;") && exec("SELECT count(*) FROM sqlite_master;") &&
-                 exec("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;");
+                 exec(live ? "PRAGMA cache_size = -8192; PRAGMA temp_store = MEMORY;"
+                           : "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;");
     }
     ~ReadOnlyFile() { sqlite3_close_v2(m_db); }
     ReadOnlyFile(const ReadOnlyFile&) = delete;
@@ -196,6 +205,50 @@ QString integrityProblems(db::Connection& c, CheckDepth depth) {
     }
     if (rows == QStringList{QStringLiteral("ok")}) return {};
     return rows.isEmpty() ? QStringLiteral("完整性检查没有结果") : problemText(rows);
+}
+
+namespace {
+std::mutex g_checksMutex;
+std::condition_variable g_checksEnded;
+int g_checksRunning = 0;
+
+QString liveFileProblems(const QString& file, const QString& key) {
+    ReadOnlyFile db(file, key, true);
+    if (!db.open()) return db.error();
+    QStringList rows;
+    if (!db.column(checkPragma(CheckDepth::Quick), rows)) return db.error();
+    if (rows == QStringList{QStringLiteral("ok")}) return {};
+    return rows.isEmpty() ? QStringLiteral("完整性检查没有结果") : problemText(rows);
+}
+} // namespace
+
+LiveFileCheck::LiveFileCheck(const QString& file, const QString& key, QObject* context,
+                             std::function<void(const QString&)> done) {
+    {
+        const std::lock_guard<std::mutex> lock(g_checksMutex);
+        ++g_checksRunning;
+    }
+    auto problems = std::make_shared<QString>();
+    m_thread.reset(QThread::create([file, key, problems] {
+        *problems = liveFileProblems(file, key);
+        {
+            const std::lock_guard<std::mutex> lock(g_checksMutex);
+            --g_checksRunning;
+        }
+        g_checksEnded.notify_all();
+    }));
+    // Emitted in the check's thread: queued to the context, and dropped with it.
+    QObject::connect(m_thread.get(), &QThread::finished, context, [problems, done = std::move(done)] { done(*problems); });
+    m_thread->start();
+}
+
+LiveFileCheck::~LiveFileCheck() { wait(); }
+
+void LiveFileCheck::wait() { m_thread->wait(); }
+
+void waitForLiveFileChecks() {
+    std::unique_lock<std::mutex> lock(g_checksMutex);
+    g_checksEnded.wait(lock, [] { return g_checksRunning == 0; });
 }
 
 QStringList newestBackups(const QStringList& folders, int limit) {
