@@ -120,6 +120,13 @@ void onMember(frontdesk::MemberPanel* panel, const QString& button,
     });
 }
 
+// A back-office window that may change the panel's member behind its back (points, leave,
+// lessons, a locker, payments, reminders): once it closes, the panel reads its member again.
+void showThenReload(QDialog& window, frontdesk::MemberPanel* panel) {
+    ui::showModal(window);
+    if (panel->member()) panel->reload();
+}
+
 } // namespace
 
 Windows::Windows(TtolvaDMForm& dm, TsplashForm* splash) {
@@ -378,9 +385,9 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         if (!panel->member() || panel->member()->card != oldCard) return;
         if (newCard.isEmpty() || !panel->loadMember(newCard)) panel->clear();
     });
-    main->setCommandAction(QStringLiteral("会员管理"), [this] {
+    main->setCommandAction(QStringLiteral("会员管理"), [this, panel] {
         hyxxForm->prepare();
-        ui::showModal(*hyxxForm);
+        showThenReload(*hyxxForm, panel);
     });
     // Reminders: the 事件提醒 window, the entry window shared with the panel's 增加提醒
     // and 删除提醒, and the daily list.
@@ -390,9 +397,9 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         gjcxForm->prepare();
         if (ui::showModal(*gjcxForm) == QDialog::Accepted) dm.ADODS_hyxx.setFilter(gjcxForm->filter());
     });
-    main->setCommandAction(QStringLiteral("事件提醒"), [this] {
+    main->setCommandAction(QStringLiteral("事件提醒"), [this, panel] {
         sjtxForm->prepare();
-        ui::showModal(*sjtxForm);
+        showThenReload(*sjtxForm, panel);
     });
     main->setCommandAction(QStringLiteral("每日提醒"), [this] { mrtxForm->showOnDemand(); });
     onMember(panel, QStringLiteral("BitBtn9"), [this](const frontdesk::DeskMember& m) {
@@ -430,9 +437,9 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         srfForm->prepare();
         ui::showModal(*srfForm);
     });
-    main->setCommandAction(QStringLiteral("会员交费统计"), [this] {
+    main->setCommandAction(QStringLiteral("会员交费统计"), [this, panel] {
         hyczForm->prepare();
-        ui::showModal(*hyczForm);
+        showThenReload(*hyczForm, panel);
     });
     // Goods: the catalogue, stock, purchasing and the two movement queries.
     spxxForm->setDialogs(editlbForm, spxxlrForm);
@@ -516,9 +523,9 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
     // Leave: the management window and the panel's leave tab.
     hyqjlrForm->setPicker(xzjsrForm);
     hyqjForm->setWindows(hyqjlrForm, hyxjForm);
-    main->setCommandAction(QStringLiteral("会员请假管理"), [this] {
+    main->setCommandAction(QStringLiteral("会员请假管理"), [this, panel] {
         hyqjForm->prepare();
-        ui::showModal(*hyqjForm);
+        showThenReload(*hyqjForm, panel);
     });
     onMember(panel, QStringLiteral("BitBtn16"), [this](const frontdesk::DeskMember& m) {
         hyqjlrForm->prepareFrontDesk(members::leaveMember(m));
@@ -537,9 +544,9 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
     gmsjForm->setPicker(xzjsrForm);
     sjxfForm->setPicker(xzjsrForm);
     sjglForm->setWindows(gmsjForm, sjxfForm);
-    main->setCommandAction(QStringLiteral("私教管理"), [this] {
+    main->setCommandAction(QStringLiteral("私教管理"), [this, panel] {
         sjglForm->prepare();
-        ui::showModal(*sjglForm);
+        showThenReload(*sjglForm, panel);
     });
     onMember(panel, QStringLiteral("BitBtn13"), [this](const frontdesk::DeskMember& m) {
         gmsjForm->prepareFrontDesk(training::trainingMember(m));
@@ -560,6 +567,7 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
 // locker button with its menu (renewal, return); member entry's locker picker.
 void Windows::wireLockers(TtolvaDMForm& dm) {
     TmainForm* main = mainForm;
+    frontdesk::MemberPanel* panel = main->panel();
     ygszForm->setEntryForm(zjygForm);
     main->setCommandAction(QStringLiteral("衣柜设置"), [this] {
         ygszForm->prepare();
@@ -567,15 +575,14 @@ void Windows::wireLockers(TtolvaDMForm& dm) {
     });
     czygForm->setMemberPicker(xzjsrForm);
     ygglForm->setWindows(czygForm, ygxfForm, hytgForm);
-    main->setCommandAction(QStringLiteral("衣柜查询管理"), [this] {
+    main->setCommandAction(QStringLiteral("衣柜查询管理"), [this, panel] {
         ygglForm->prepare();
-        ui::showModal(*ygglForm);
+        showThenReload(*ygglForm, panel);
     });
     hyxxlrForm->setLockerPicker([this](const QString& card, const QString& name, const QString& type) {
         return xzygForm->openForNewMember({card, name, type});
     });
 
-    frontdesk::MemberPanel* panel = main->panel();
     onMember(panel, QStringLiteral("SpeedButton2"), [this, panel](const frontdesk::DeskMember& m) {
         // A member who has a locker is offered its renewal and return.
         if (!m.locker.isEmpty()) {

@@ -67,6 +67,7 @@ public:
     QDateTime dateTime(const QString& column) const;
 
     void setFilter(const Filter& f);
+    const Filter& filter() const { return m_filter; }
     void clearFilter() { setFilter(Filter()); }
     bool filtered() const { return !m_filter.isTrue(); }
 

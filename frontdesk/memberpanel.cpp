@@ -559,7 +559,8 @@ void MemberPanel::BitBtn2Click() {
     act([&] {
         if (!ui::passGate(m_dm, QStringLiteral("添加会员"), QStringLiteral("对不起，您无权进行添加会员操作！"))) return;
         m_entry->prepareAdd(ThyxxlrForm::FrontDesk);
-        ui::showModal(*m_entry);
+        // The new member may name the loaded one as introducer, whose points then grow.
+        if (ui::showModal(*m_entry) == QDialog::Accepted) reload();
     });
 }
 

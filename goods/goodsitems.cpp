@@ -54,6 +54,7 @@ QString problemText(GoodsProblem p) {
     case GoodsProblem::EmptyCategory: return QStringLiteral("商品类别不能为空！");
     case GoodsProblem::EmptyCode: return QStringLiteral("商品编号不能为空！");
     case GoodsProblem::EmptyName: return QStringLiteral("商品名称不能为空！");
+    case GoodsProblem::ReservedName: return QStringLiteral("“积分换会籍”是系统默认商品的名称，请输入其它商品名称！");
     case GoodsProblem::CodeExists: return QStringLiteral("该商品编号已存在！");
     case GoodsProblem::None: break;
     }
@@ -64,6 +65,7 @@ GoodsProblem checkGoods(db::DataModule& dm, const GoodsEntry& e, bool adding) {
     if (e.category.trimmed().isEmpty()) return GoodsProblem::EmptyCategory;
     if (e.code.trimmed().isEmpty()) return GoodsProblem::EmptyCode;
     if (e.name.trimmed().isEmpty()) return GoodsProblem::EmptyName;
+    if (isSystemItem(e.name.trimmed())) return GoodsProblem::ReservedName;
     if (adding) {
         db::Statement st(dm.mainADOC, kCodeExists);
         st.bind(QStringLiteral("spbh"), e.code.trimmed());
@@ -86,6 +88,16 @@ long long pointsValue(const GoodsEntry& e) {
 GoodsProblem saveGoods(db::DataModule& dm, const GoodsEntry& e, bool adding, long long id,
                        const QString& operatorName, const QDate& today) {
     db::Transaction tx(dm.mainADOC);
+    // The code is locked in edit mode: the row keeps the code it was stored with, and
+    // the system item stays as it is.
+    QString storedCode;
+    if (!adding) {
+        db::Statement st(dm.mainADOC, kStoredCode);
+        st.bind(QStringLiteral("bh"), id);
+        if (!st.next()) throw core::Error(QStringLiteral("该商品已不存在！"));
+        if (isSystemItem(st.value(1).toString())) throw core::Error(systemItemText(false));
+        storedCode = st.value(0).toString();
+    }
     const GoodsProblem p = checkGoods(dm, e, adding);
     if (p != GoodsProblem::None) return p;
     const double stock = adding ? stockValue(e) : 0;
@@ -116,13 +128,7 @@ GoodsProblem saveGoods(db::DataModule& dm, const GoodsEntry& e, bool adding, lon
                                    {QStringLiteral("czy"), operatorName}});
         }
     } else {
-        // The code is locked in edit mode: the row keeps the code it was stored with, and
-        // the system item stays as it is.
-        db::Statement st(dm.mainADOC, kStoredCode);
-        st.bind(QStringLiteral("bh"), id);
-        if (!st.next()) throw core::Error(QStringLiteral("该商品已不存在！"));
-        if (isSystemItem(st.value(1).toString())) throw core::Error(systemItemText(false));
-        params.insert(QStringLiteral("spbh"), st.value(0).toString());
+        params.insert(QStringLiteral("spbh"), storedCode);
         params.insert(QStringLiteral("bh"), id);
         GoodsEntry before;
         readGoods(dm, id, &before);
@@ -134,7 +140,7 @@ GoodsProblem saveGoods(db::DataModule& dm, const GoodsEntry& e, bool adding, lon
         if (before.category != e.category.trimmed())
             changes << ops::changed(QStringLiteral("商品类别"), before.category, e.category.trimmed());
         ops::logAction(dm, {QStringLiteral("商品基本信息"), {},
-                            QStringLiteral("修改商品 ") + st.value(0).toString() +
+                            QStringLiteral("修改商品 ") + storedCode +
                                 (changes.isEmpty() ? QString() : QStringLiteral("：") + changes.join(QStringLiteral("；"))),
                             {}, {}, operatorName, {}});
         tx.commit();

@@ -43,10 +43,13 @@ struct GoodsEntry {
     QString remark;
 };
 
-enum class GoodsProblem { None, EmptyCategory, EmptyCode, EmptyName, CodeExists };
+// ReservedName: another item named as the system item, which could then never be edited
+// or deleted and would be exchanged as membership days.
+enum class GoodsProblem { None, EmptyCategory, EmptyCode, EmptyName, ReservedName, CodeExists };
 QString problemText(GoodsProblem p);
 
-// The checks of "确定", in order; the code's uniqueness only when adding.
+// The checks of "确定", in order; the code's uniqueness only when adding. The system
+// item itself never comes here: it is not edited.
 GoodsProblem checkGoods(db::DataModule& dm, const GoodsEntry& e, bool adding);
 
 // The stock and points as stored; throws core::Error when a box holds no number.

@@ -1,5 +1,6 @@
 #include "goods/purchasing.h"
 
+#include "core/errors.h"
 #include "db/connection.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
@@ -30,6 +31,12 @@ const QString kMovement = QStringLiteral(
 const QString kMoveStock =
     QStringLiteral("update [商品信息] set [数量]=coalesce([数量],0)+:sl where [商品编号]=:spbh");
 
+const QString kTooLarge = QStringLiteral("商品金额过大，请检查价格和数量！");
+
+void requireFits(core::Money price, double quantity) {
+    if (!core::Money::lineFits(price, quantity, 1.0)) throw core::Error(kTooLarge);
+}
+
 } // namespace
 
 QString movementKind(Direction d) {
@@ -56,6 +63,12 @@ QString quantityProblem(const QString& text, Direction d) {
     return {};
 }
 
+QString lineProblem(const QString& quantityText, core::Money price, Direction d) {
+    const QString problem = quantityProblem(quantityText, d);
+    if (!problem.isEmpty()) return problem;
+    return core::Money::lineFits(price, *quantityOf(quantityText), 1.0) ? QString() : kTooLarge;
+}
+
 std::optional<GoodsFacts> goodsFacts(db::DataModule& dm, const QString& code) {
     db::Statement st(dm.mainADOC, kFacts);
     st.bind(QStringLiteral("spbh"), code);
@@ -70,6 +83,7 @@ void clearLines(db::DataModule& dm) {
 }
 
 int addLine(db::DataModule& dm, const Line& line) {
+    requireFits(line.price, line.quantity);
     db::Transaction tx(dm.mainADOC);
     const int number = static_cast<int>(db::scalar(dm.mainADOC, kCount).toLongLong()) + 1;
     dm.run(kAppend, {{QStringLiteral("xh"), number},
@@ -84,6 +98,7 @@ int addLine(db::DataModule& dm, const Line& line) {
 }
 
 void changeLine(db::DataModule& dm, int number, core::Money price, double quantity) {
+    requireFits(price, quantity);
     db::Transaction tx(dm.mainADOC);
     dm.run(kChange, {{QStringLiteral("xh"), number},
                      {QStringLiteral("dj"), price.yuan()},

@@ -37,6 +37,9 @@ core::Money lineTotal(core::Money price, double quantity);
 std::optional<double> quantityOf(const QString& text);
 // The refusal of the line dialog's "确定" for a quantity text; empty when it is good.
 QString quantityProblem(const QString& text, Direction d);
+// The refusal of the line dialog's "确定": the quantity's, else that of a price x quantity
+// beyond whole cents (Money::lineFits); empty when the line is good.
+QString lineProblem(const QString& quantityText, core::Money price, Direction d);
 
 // What the line dialog shows of the goods item beside the line.
 struct GoodsFacts {
@@ -48,7 +51,8 @@ std::optional<GoodsFacts> goodsFacts(db::DataModule& dm, const QString& code);
 
 // Empties 选择商品 (a window opening).
 void clearLines(db::DataModule& dm);
-// Appends a line numbered (lines before) + 1; returns its number.
+// Appends a line numbered (lines before) + 1; returns its number. addLine and changeLine
+// throw core::Error, nothing written, for a price x quantity beyond whole cents.
 int addLine(db::DataModule& dm, const Line& line);
 // Sets the price, quantity and total of line `number`.
 void changeLine(db::DataModule& dm, int number, core::Money price, double quantity);

@@ -90,6 +90,7 @@ void TjhcxForm::prepare() {
     DateEdit2->setDate(today);
     Edit1->clear();
     goods::openDetail(m_dm, m_journal, today, today);
+    m_from = m_to = DateEdit1->text();
     goods::clearSummary(m_dm, m_journal);
     goods::summaryOf(m_dm, m_journal).open();
     layoutGrids();
@@ -120,6 +121,8 @@ void TjhcxForm::BitBtn1Click() {
     const bool ok = ui::runHandler([&] {
         const WaitCursor wait;
         goods::runQuery(m_dm, m_journal, DateEdit1->date(), DateEdit2->date(), Edit1->text());
+        m_from = DateEdit1->text();
+        m_to = DateEdit2->text();
     });
     if (!ok) {
         // The summary was rolled back: both lists show what the database holds.
@@ -139,7 +142,7 @@ void TjhcxForm::SpeedButton1Click() {
                   : (summary ? reports::layouts::TspxshzreportForm() : reports::layouts::TspxsmxreportForm());
     db::Dataset& rows = summary ? goods::summaryOf(m_dm, m_journal) : goods::detailOf(m_dm, m_journal);
     ui::runHandler([&] {
-        reports::preview(layout, rows, reports::periodLabels(layout.name, DateEdit1->text(), DateEdit2->text()));
+        reports::preview(layout, rows, reports::periodLabels(layout.name, m_from, m_to));
     });
 }
 

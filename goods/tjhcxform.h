@@ -51,4 +51,6 @@ protected:
 private:
     db::DataModule& m_dm;
     goods::Journal m_journal;
+    // The period the lists were queried for, as the printouts name it.
+    QString m_from, m_to;
 };

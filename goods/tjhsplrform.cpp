@@ -131,10 +131,18 @@ core::Money TjhsplrForm::total() const {
     return goods::lineTotal(CurrencyEdit1->money(), q.value_or(0));
 }
 
-void TjhsplrForm::EditChange() { Label7->setText(total().text()); }
+// A price x quantity beyond whole cents shows no total: "确定" refuses it.
+void TjhsplrForm::EditChange() {
+    const std::optional<double> q = goods::quantityOf(Edit1->text());
+    if (!core::Money::lineFits(CurrencyEdit1->money(), q.value_or(0), 1.0)) {
+        Label7->clear();
+        return;
+    }
+    Label7->setText(total().text());
+}
 
 void TjhsplrForm::BitBtn1Click() {
-    const QString problem = goods::quantityProblem(Edit1->text(), m_direction);
+    const QString problem = goods::lineProblem(Edit1->text(), CurrencyEdit1->money(), m_direction);
     if (!problem.isEmpty()) {
         ui::error(problem);
         Edit1->setFocus();

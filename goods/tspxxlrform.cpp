@@ -221,9 +221,9 @@ void TspxxlrForm::BitBtn1Click() {
                 : goods::saveGoods(m_dm, e, m_adding, m_id, core::session().operatorName, core::today());
         if (saved != goods::GoodsProblem::None) {
             ui::error(goods::problemText(saved));
-            QWidget* field = saved == goods::GoodsProblem::EmptyCategory ? static_cast<QWidget*>(SpeedButton1)
-                             : saved == goods::GoodsProblem::EmptyName   ? static_cast<QWidget*>(Edit3)
-                                                                         : static_cast<QWidget*>(Edit2);
+            QWidget* field = Edit2;
+            if (saved == goods::GoodsProblem::EmptyCategory) field = SpeedButton1;
+            if (saved == goods::GoodsProblem::EmptyName || saved == goods::GoodsProblem::ReservedName) field = Edit3;
             field->setFocus();
             return;
         }

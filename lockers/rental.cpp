@@ -206,8 +206,15 @@ void renewLocker(db::DataModule& dm, const RunningRental& r, const QDate& newEnd
     db::Transaction tx(dm.mainADOC);
     const Locker l = stillRented(dm, r, QStringLiteral("该衣柜处于非租用状态，不能续费！"));
     const RunningRental now = runningRental(dm, l);
+    // The renewal runs from the day after the rental's end (from today when no end is
+    // known) to the new end: an end before that would book a period ending before it
+    // starts and move the locker's end earlier.
+    const QDate from = now.ends.isValid() ? now.ends.addDays(1) : today;
+    if (newEnd < from)
+        throw core::Error(now.ends.isValid() ? QStringLiteral("续费的截止日期必须晚于原到期日期！")
+                                             : QStringLiteral("续费的截止日期不能早于今天！"));
     QVariantMap row = rentalRow(r.card, now.name, now.type, l, kRenting, today);
-    row.insert(QStringLiteral("qsrq"), now.ends.isValid() ? now.ends.addDays(1) : today);
+    row.insert(QStringLiteral("qsrq"), from);
     row.insert(QStringLiteral("jzrq"), newEnd);
     row.insert(QStringLiteral("zj"), fee.yuan());
     row.insert(QStringLiteral("yj"), 0.0);

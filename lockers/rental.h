@@ -89,7 +89,7 @@ inline const QString kNoRentalToReturn = QStringLiteral("该会员没有租用�
 // dated `today` (rent = the fee, deposit 0, covering the day after the old end to the new
 // end), every "租用" row of the rental and the locker moved to the new end. Throws
 // core::Error (nothing written) when the rental is no longer running or the new end is
-// not a date.
+// not a date, or is not after the old end (not before today when no end is known).
 void renewLocker(db::DataModule& dm, const RunningRental& r, const QDate& newEnd, core::Money fee,
                  const QString& remark, const QDate& today);
 

@@ -77,11 +77,12 @@ void TygxfForm::BitBtn1Click() {
         DateEdit1->setFocus();
         return;
     }
-    ui::runHandler([&] {
+    const bool renewed = ui::runHandler([&] {
         lockers::renewLocker(m_dm, m_rental, end, CurrencyEdit1->money(), Edit1->text(), core::today());
         m_saved = true;
         accept();
     });
+    if (!renewed) DateEdit1->setFocus();
 }
 
 void TygxfForm::BitBtn2Click() { reject(); }

@@ -341,6 +341,9 @@ void ThyxxForm::N2Click() {
     m_cardChange->prepare(*m);
     if (ui::showModal(*m_cardChange) != QDialog::Accepted) return;
     const QString now = m_cardChange->newCard();
+    // The member stays in the list under its new number, even where the list was found by
+    // a search the new number does not match.
+    m_dm.ADODS_hyxx.setFilter(m_dm.ADODS_hyxx.filter() || db::Filter::equals(kCardColumn, now));
     reload(now);
     notify(card, now);
 }

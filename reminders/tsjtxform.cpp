@@ -167,6 +167,7 @@ void TsjtxForm::buildSettingsPage(QWidget* page) {
     DBGrid1 = ui::make<ui::DBGrid>(page, "DBGrid1");
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataset(&m_dm.ADODS_hyxx);
+    for (const char* c : {"加入时间", "开卡日期", "到期日期"}) DBGrid1->setDateColumn(QString::fromUtf8(c));
     right->addWidget(DBGrid1, 3);
 
     auto* box = new QGroupBox(QStringLiteral("事件提醒"), page);
@@ -222,6 +223,7 @@ void TsjtxForm::prepare() {
     const QDate today = core::today();
     const QString now = core::now().time().toString(QStringLiteral("HH:mm:ss"));
     ComboBox1->setCurrentIndex(0);
+    m_queried = ComboBox1->currentText();
     Edit1->clear();
     for (QLineEdit* e : {Edit2, Edit3, Edit4}) e->setText(QStringLiteral("0"));
     for (QComboBox* c : {ComboBox2, ComboBox3, ComboBox5, ComboBox7}) c->setCurrentIndex(today.day() - 1);
@@ -239,7 +241,6 @@ void TsjtxForm::layoutMembers() {
     for (const QString& c : m_dm.ADODS_hyxx.columns()) DBGrid1->setColumnWidth(c, 80);
     // The password hash, the photo's path and the remark are of no use here.
     for (const char* c : {"会员密码", "会员照片", "备注说明"}) DBGrid1->hideColumn(QString::fromUtf8(c));
-    DBGrid1->setColumnWidth(QStringLiteral("加入时间"), 140);
 }
 
 void TsjtxForm::layoutReminders() {
@@ -278,8 +279,9 @@ void TsjtxForm::BitBtn5Click() {
                 return;
             }
             q.leadDays = *n;
-            q.from = DateEdit3->date();
-            q.to = DateEdit4->date();
+            if (q.kind == reminders::QueryKind::OneOff &&
+                (!ui::readDate(DateEdit3, &q.from) || !ui::readDate(DateEdit4, &q.to)))
+                return;
             q.timeFrom = MaskEdit1->text();
             q.timeTo = MaskEdit2->text();
             q.dayFrom = dayOf(ComboBox2);
@@ -289,6 +291,7 @@ void TsjtxForm::BitBtn5Click() {
             q.monthTo = dayOf(ComboBox6);
             q.dayOfMonthTo = dayOf(ComboBox7);
             reminders::fillQueryTable(m_dm, reminders::queryReminders(m_dm, q, core::today()));
+            m_queried = ComboBox1->currentText();
             layoutResults();
         },
         [&] {
@@ -300,7 +303,7 @@ void TsjtxForm::BitBtn5Click() {
 void TsjtxForm::BitBtn6Click() {
     ui::runHandler([&] {
         reports::preview(reports::layouts::TsjtxreportForm(), m_dm.ADODS_tmpsjtx,
-                         reports::criteriaLabels(QStringLiteral("查询类型：") + ComboBox1->currentText()));
+                         reports::criteriaLabels(QStringLiteral("查询类型：") + m_queried));
     });
 }
 

@@ -94,4 +94,5 @@ private:
     TzjtxForm* m_entry = nullptr;
     std::function<void()> m_advanced;
     QWidget* m_ranges[8] = {};
+    QString m_queried; // the kind the result list was queried for, as the printout names it
 };

@@ -74,8 +74,9 @@ void checkPayment(Direction d, const Payment& p, core::Money total, core::Money 
             throw core::Error(QStringLiteral("退货只能退回储值卡或现金！"));
         return;
     }
-    if (p.storedValue + p.cash + p.credit != total || p.storedValue < core::Money() || p.cash < core::Money() ||
-        p.credit < core::Money())
+    if (p.storedValue < core::Money() || p.cash < core::Money() || p.credit < core::Money())
+        throw core::Error(QStringLiteral("付款金额不能为负数，请重新输入！"));
+    if (p.storedValue + p.cash + p.credit != total)
         throw core::Error(QStringLiteral("付款金额不等于应付金额，请重新输入！"));
     if (p.storedValue > balance)
         throw core::Error(p.mode == PayMode::Mixed ? QStringLiteral("储值卡内余额不足，请重新输入！")
@@ -204,6 +205,12 @@ core::Money basketTotal(const std::vector<BasketLine>& lines) {
     return t;
 }
 
+QString totalProblem(Direction d, core::Money total) {
+    if (total >= core::Money()) return {};
+    return d == Direction::Sale ? QStringLiteral("消费金额合计不能为负数，请检查消费商品！")
+                                : QStringLiteral("退货金额合计不能为负数，请检查退货商品！");
+}
+
 Payment wholePayment(PayMode mode, core::Money total) {
     Payment p;
     p.mode = mode;
@@ -222,6 +229,7 @@ CheckoutDone checkout(db::DataModule& dm, Direction d, const QString& card, cons
     done.lines = basketLines(dm);
     if (done.lines.empty()) throw core::Error(QStringLiteral("请选择要消费的商品！"));
     done.total = basketTotal(done.lines);
+    if (const QString problem = totalProblem(d, done.total); !problem.isEmpty()) throw core::Error(problem);
     done.card = card;
     const Totals before = readTotals(dm, card);
     done.name = before.name;

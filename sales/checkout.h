@@ -81,6 +81,13 @@ std::vector<BasketLine> basketLines(db::DataModule& dm);
 // The sum of the lines' amounts, in cents.
 core::Money basketTotal(const std::vector<BasketLine>& lines);
 
+enum class Direction { Sale, Return };
+
+// A basket may hold negative lines, but never add up to less than nothing: the refusal
+// ("消费金额合计不能为负数，请检查消费商品！", or its words for a return); empty when the
+// total is 0 or more.
+QString totalProblem(Direction d, core::Money total);
+
 // The three parts of a payment.
 struct Payment {
     PayMode mode = PayMode::Cash;
@@ -88,8 +95,6 @@ struct Payment {
 };
 // The whole amount in the one part of a single mode (Mixed: all zero, the caller fills).
 Payment wholePayment(PayMode mode, core::Money total);
-
-enum class Direction { Sale, Return };
 
 struct CheckoutDone {
     Direction direction = Direction::Sale;
@@ -106,8 +111,8 @@ struct CheckoutDone {
 // Checks out the basket for the member: a sale with its payment (parts adding up to the
 // total; the stored-value part within the balance), or a return paid back to the card
 // (StoredValue) or in cash (Cash). Throws core::Error, nothing written, for an empty
-// basket ("请选择要消费的商品！"), a missing member, a payment that does not fit or an
-// engine failure.
+// basket ("请选择要消费的商品！"), a negative total, a missing member, a payment that does
+// not fit or an engine failure.
 CheckoutDone checkout(db::DataModule& dm, Direction d, const QString& card, const Payment& payment,
                       const QString& remark, const QString& operatorName, const QDateTime& now);
 

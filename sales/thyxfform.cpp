@@ -353,6 +353,11 @@ void ThyxfForm::BitBtn4Click() {
         Edit1->setFocus();
         return;
     }
+    if (const QString problem = sales::totalProblem(m_direction, m_total); !problem.isEmpty()) {
+        ui::error(problem);
+        DBGrid1->setFocus();
+        return;
+    }
     if (!ui::ask(QStringLiteral("确定要结帐吗？"))) return;
     sales::Payment payment;
     if (!pay(&payment)) return;

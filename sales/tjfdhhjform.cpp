@@ -73,8 +73,14 @@ void TjfdhhjForm::prepare(long long points, const QDate& expiry) {
 
 long long TjfdhhjForm::typedPoints() const { return Edit1->text().trimmed().toLongLong(); }
 
+// Points beyond those available show no result: "确定" refuses them.
 void TjfdhhjForm::Edit1Change() {
-    const long long days = sales::daysFor(typedPoints(), m_ratio);
+    const long long points = typedPoints();
+    if (points > m_points) {
+        Label4->clear();
+        return;
+    }
+    const long long days = sales::daysFor(points, m_ratio);
     Label4->setText(sales::membershipResultText(days, m_expiry.addDays(days)));
 }
 

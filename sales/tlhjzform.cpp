@@ -92,6 +92,13 @@ sales::Payment TlhjzForm::payment() const {
 
 void TlhjzForm::BitBtn1Click() {
     const sales::Payment p = payment();
+    for (ui::CurrencyEdit* part : {CurrencyEdit2, CurrencyEdit3, CurrencyEdit4})
+        if (part->money() < core::Money()) {
+            ui::error(QStringLiteral("付款金额不能为负数，请重新输入！"));
+            part->setFocus();
+            part->selectAll();
+            return;
+        }
     if (p.storedValue + p.cash + p.credit != m_due) {
         ui::error(QStringLiteral("付款金额不等于应付金额，请重新输入！"));
         return;

@@ -92,6 +92,9 @@ void ThyxftjForm::layoutGrid() {
     if (m_exchanges) {
         DBGrid1->hideColumn(0);
         DBGrid1->setWidthsFrom(1, {70, 70, 70, 70, 100, 70, 70, 70, 130});
+        // The days a membership exchange added are kept for taking them back, not shown:
+        // the remark says them in words.
+        DBGrid1->hideColumn(QStringLiteral("会籍天数"));
     } else {
         DBGrid1->setWidths({120, 70, 70, 70, 100, 60, 60, 60, 60, 70, 70, 80, 120});
     }
@@ -99,7 +102,7 @@ void ThyxftjForm::layoutGrid() {
 
 void ThyxftjForm::BitBtn1Click() {
     QDate from, to;
-    if (!statistics::readDate(DateEdit1, &from) || !statistics::readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     query(from, to);
 }
 

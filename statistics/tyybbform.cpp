@@ -213,7 +213,7 @@ QHash<QString, QString> TyybbForm::sheetTexts() const {
 void TyybbForm::BitBtn1Click() {
     QDate from = core::today(), to = from;
     if (choice() == statistics::BusinessPeriod::Custom &&
-        (!statistics::readDate(DateEdit1, &from) || !statistics::readDate(DateEdit2, &to)))
+        (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)))
         return;
     const statistics::QueriedPeriod period = statistics::businessPeriod(choice(), core::today(), from, to);
     ui::runHandler([&] {

@@ -60,6 +60,7 @@ PurchaseRefusal checkPurchase(const Purchase& p) {
     if (!p.member.loaded()) return PurchaseRefusal::NoMember;
     if (p.coach.isEmpty()) return PurchaseRefusal::NoCoach;
     if (p.quantity <= 0) return PurchaseRefusal::NoQuantity;
+    if (!p.gift && !core::Money::lineFits(p.unitPrice, p.quantity, 1.0)) return PurchaseRefusal::TooMuch;
     return PurchaseRefusal::None;
 }
 
@@ -68,6 +69,7 @@ QString refusalText(PurchaseRefusal r) {
     case PurchaseRefusal::NoMember: return QStringLiteral("请选择会员！");
     case PurchaseRefusal::NoCoach: return QStringLiteral("请选择教练！");
     case PurchaseRefusal::NoQuantity: return QStringLiteral("购买数量不能为空或零！");
+    case PurchaseRefusal::TooMuch: return QStringLiteral("购买金额过大，请检查单价和数量！");
     case PurchaseRefusal::None: break;
     }
     return {};

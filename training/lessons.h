@@ -44,9 +44,10 @@ struct Purchase {
     QString remark;
     QDate date;            // 购买日期
 };
-enum class PurchaseRefusal { None, NoMember, NoCoach, NoQuantity };
+// TooMuch: a paid purchase whose unit price x quantity is beyond whole cents.
+enum class PurchaseRefusal { None, NoMember, NoCoach, NoQuantity, TooMuch };
 PurchaseRefusal checkPurchase(const Purchase& p);
-// "请选择会员！", "请选择教练！", "购买数量不能为空或零！".
+// "请选择会员！", "请选择教练！", "购买数量不能为空或零！", "购买金额过大，请检查单价和数量！".
 QString refusalText(PurchaseRefusal r);
 // Journals the purchase ("购买" at unit price × quantity, or "赠送" at 0) and its copy
 // with the same 编号, in one transaction; returns the 编号. Throws core::Error with the

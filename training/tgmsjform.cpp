@@ -159,7 +159,8 @@ void TgmsjForm::BitBtn1Click() {
     p.gift = CheckBox1->isChecked();
     p.remark = Edit3->text();
     p.date = DateEdit1->date();
-    switch (training::checkPurchase(p)) {
+    const training::PurchaseRefusal refusal = training::checkPurchase(p);
+    switch (refusal) {
     case training::PurchaseRefusal::NoMember:
         ui::warning(training::refusalText(training::PurchaseRefusal::NoMember));
         return;
@@ -168,7 +169,8 @@ void TgmsjForm::BitBtn1Click() {
         ComboBox1->setFocus();
         return;
     case training::PurchaseRefusal::NoQuantity:
-        ui::error(training::refusalText(training::PurchaseRefusal::NoQuantity));
+    case training::PurchaseRefusal::TooMuch:
+        ui::error(training::refusalText(refusal));
         Edit2->setFocus();
         return;
     case training::PurchaseRefusal::None: break;

@@ -2,12 +2,15 @@
 
 #include "ui/modal.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -105,6 +108,18 @@ void BarChart::printPreview() {
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("ChartPreview"));
     dialog.setWindowTitle(QStringLiteral("打印预览"));
+    // As the report previews open: maximised (700 x 500 when restored), the page at 66 %.
+    // Left to its own size hint the dialog comes up a strip with the page too small to see.
+    dialog.resize(700, 500);
+    dialog.setWindowState(Qt::WindowMaximized);
+    if (auto* page = dialog.findChild<QPrintPreviewWidget*>()) page->setZoomFactor(0.66);
+    // A zoom of its own: neither fitting button of the tool bar stays pressed.
+    for (const char* name : {"fitWidthAction", "fitPageAction"})
+        if (auto* fit = dialog.findChild<QAction*>(QString::fromLatin1(name)); fit && fit->actionGroup()) {
+            fit->actionGroup()->setExclusive(false);
+            fit->setChecked(false);
+            fit->actionGroup()->setExclusive(true);
+        }
     const QImage picture = image();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [picture](QPrinter* p) {
         QPainter painter(p);

@@ -95,3 +95,41 @@ TEST_F(FrontDeskWindowTest, SignInSwipeAndCheckIn) {
             .toInt(),
         1);
 }
+
+// The back-office windows that can change the panel's member (a training purchase deleted,
+// leave or a locker handled, an introducer credited by a new member, a payment, a reminder):
+// once one closes, the panel shows the member as the database holds it.
+TEST_F(FrontDeskWindowTest, ThePanelReadsItsMemberAgainWhenABackOfficeWindowCloses) {
+    core::session().operatorName = QStringLiteral("超级用户");
+    club::addType(dm.mainADOC, {QStringLiteral("月卡"), 0, 30});
+    club::addMember(dm.mainADOC, QStringLiteral("A1"), QStringLiteral("王五"), QStringLiteral("月卡"));
+    frontdesk::MemberPanel& panel = *windows->mainForm->panel();
+    ASSERT_TRUE(panel.loadMember(QStringLiteral("A1")));
+    int points = 0;
+    // What the window changed behind the panel's back.
+    const auto changeBehind = [&](int result) {
+        return [&, result](QDialog&) {
+            ++points;
+            db::execute(dm.mainADOC, QStringLiteral("update [会员信息] set [会员积分]=:p where [会员卡号]='A1'"),
+                        {{QStringLiteral("p"), points}});
+            return result;
+        };
+    };
+    const struct {
+        const char* command;
+        const char* window;
+    } cases[] = {{"会员管理", "ThyxxForm"},   {"会员交费统计", "ThyczForm"}, {"事件提醒", "TsjtxForm"},
+                 {"会员请假管理", "ThyqjForm"}, {"私教管理", "TsjglForm"},   {"衣柜查询管理", "TygglForm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        modals.on(QString::fromUtf8(c.window), changeBehind(0));
+        windows->mainForm->runCommand(QString::fromUtf8(c.command));
+        EXPECT_EQ(panel.valueLabel(31)->text(), QStringLiteral("%1分").arg(points));
+    }
+    // A new member entered from the panel, the panel's member its introducer.
+    modals.on(QStringLiteral("ThyxxlrForm"), changeBehind(QDialog::Accepted));
+    panel.BitBtn2Click();
+    EXPECT_EQ(panel.valueLabel(31)->text(), QStringLiteral("%1分").arg(points));
+    ASSERT_TRUE(panel.member());
+    EXPECT_EQ(panel.member()->points, points);
+}

@@ -136,6 +136,33 @@ TEST_F(Catalogue, ANewItemsOpeningStockIsOnePurchaseMovement) {
     EXPECT_EQ(count(QStringLiteral("商品信息")), goodsBefore);
 }
 
+// The membership item's name is its own: another item added under it, or renamed to it,
+// could never be edited or deleted, and the exchange would take it for membership days.
+TEST_F(Catalogue, NoOtherItemTakesTheMembershipItemsName) {
+    const QString op = QStringLiteral("甲");
+    const QDate today(2024, 5, 10);
+    const long long cola = one(QStringLiteral("select [编号] from [商品信息] where [商品编号]='A01'")).toLongLong();
+    const QStringList before = rows(QStringLiteral("select * from [商品信息] order by [编号]"));
+    const struct {
+        bool adding;
+        const char* name;
+    } cases[] = {{true, "积分换会籍"}, {true, " 积分换会籍 "}, {false, "积分换会籍"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        goods::GoodsEntry e = entry("D01", "椰汁", 1, "3");
+        if (!c.adding) {
+            ASSERT_TRUE(goods::readGoods(dm(), cola, &e));
+        }
+        e.name = QString::fromUtf8(c.name);
+        const goods::GoodsProblem p = goods::saveGoods(dm(), e, c.adding, c.adding ? 0 : cola, op, today);
+        EXPECT_EQ(goods::problemText(p), QStringLiteral("“积分换会籍”是系统默认商品的名称，请输入其它商品名称！"));
+        EXPECT_EQ(rows(QStringLiteral("select * from [商品信息] order by [编号]")), before);
+        EXPECT_TRUE(movements().isEmpty());
+    }
+    // A name that only contains it is a name of its own.
+    EXPECT_EQ(goods::saveGoods(dm(), entry("D02", "积分换会籍卡", 1, "0"), true, 0, op, today), goods::GoodsProblem::None);
+}
+
 TEST_F(Catalogue, AnEditKeepsCodeStockAndSalesAndTheSystemItemStaysAsItIs) {
     dm().run(QStringLiteral("update [商品信息] set [销售总数]=7 where [商品编号]='A01'"));
     const long long id = one(QStringLiteral("select [编号] from [商品信息] where [商品编号]='A01'")).toLongLong();

@@ -52,6 +52,33 @@ TEST_F(Purchasing, QuantityChecksOfTheLineDialog) {
     EXPECT_EQ(goods::lineTotal(core::Money::fromYuan(0.1), 3), core::Money::fromCents(30));
 }
 
+// The largest price and quantity the line dialog takes multiply to more than whole cents
+// hold: such a line is refused in words, as a sales line is, and the lines stay as they were.
+TEST_F(Purchasing, ALineBeyondAnyAmountIsRefusedAndTheLinesKept) {
+    line("A01", "可乐", 2.5, 10);
+    const QStringList before = lines();
+    const core::Money most = core::Money::fromCents(999999999999); // 9999999999.99, the box's most
+    for (const double quantity : {999999.999, -999999.999, 150.0}) {
+        SCOPED_TRACE(quantity);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (attempt == 0)
+                    goods::changeLine(dm(), 1, most, quantity);
+                else
+                    goods::addLine(dm(), {QStringLiteral("B01"), QStringLiteral("橙汁"), QStringLiteral("盒"), most,
+                                          quantity, goods::lineTotal(most, quantity)});
+                ADD_FAILURE() << "accepted";
+            } catch (const core::Error& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("商品金额过大，请检查价格和数量！"));
+            }
+            EXPECT_EQ(lines(), before);
+        }
+    }
+    // Just below the bound is still an amount, exact to the cent.
+    goods::changeLine(dm(), 1, most, 99);
+    EXPECT_EQ(lines(), QStringList{"1|A01|9999999999.99|99|989999999999.01"});
+}
+
 TEST_F(Purchasing, BuyingTenAndReturningThreeMovesStockAndWritesSignedMovements) {
     line("A01", "可乐", 2.5, 10);
     EXPECT_EQ(confirm(Direction::Purchase), 1);

@@ -174,6 +174,42 @@ TEST_F(Lockers, RentRenewAndReturnKeepLockerMemberAndLedgerInStep) {
     EXPECT_EQ(count(QStringLiteral("衣柜出租")), 3);
 }
 
+// A renewal moves the end later. An end at or before the current one would book a period
+// that ends before it starts and shorten the locker: refused, nothing written. With no end
+// known the renewal runs from today, and an end before today is refused likewise.
+TEST_F(Lockers, ARenewalThatDoesNotMoveTheEndLaterIsRefused) {
+    ASSERT_EQ(rent(QStringLiteral("K1"), QStringLiteral("A3")), lockers::RentProblem::None); // to 2024-06-09
+    const lockers::RunningRental r = *lockers::rentalOfMember(dm(), QStringLiteral("K1"), QStringLiteral("A3"));
+    const QStringList before = everything();
+    for (const QDate& end : {QDate(2024, 6, 8), QDate(2024, 6, 9), QDate(2024, 5, 9)}) {
+        SCOPED_TRACE(end.toString(Qt::ISODate).toStdString());
+        try {
+            lockers::renewLocker(dm(), r, end, yuan(30), {}, core::today());
+            ADD_FAILURE() << "renewed";
+        } catch (const core::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("续费的截止日期必须晚于原到期日期！"));
+        }
+        EXPECT_EQ(everything(), before);
+    }
+    lockers::renewLocker(dm(), r, QDate(2024, 6, 10), yuan(30), {}, core::today());
+    EXPECT_EQ(locker(QStringLiteral("A3")), QStringLiteral("已租|K1|张三|2024-06-10 00:00:00"));
+
+    dm().run(QStringLiteral("delete from [衣柜出租]"));
+    dm().run(QStringLiteral("update [衣柜设置] set [到期日期]=null"));
+    const lockers::RunningRental open = *lockers::rentalOfMember(dm(), QStringLiteral("K1"), QStringLiteral("A3"));
+    ASSERT_FALSE(open.ends.isValid());
+    const QStringList unended = everything();
+    try {
+        lockers::renewLocker(dm(), open, core::today().addDays(-1), yuan(30), {}, core::today());
+        ADD_FAILURE() << "renewed";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("续费的截止日期不能早于今天！"));
+    }
+    EXPECT_EQ(everything(), unended);
+    lockers::renewLocker(dm(), open, core::today(), yuan(30), {}, core::today());
+    EXPECT_EQ(ledger().size(), 1);
+}
+
 // A later rental of the same locker by the same member ends only its own rows: the
 // earlier return keeps its state and its month in the ledger.
 TEST_F(Lockers, AReturnEndsOnlyThatRentalsRows) {

@@ -167,6 +167,27 @@ TEST_F(MemberListWindow, ACardChangeMovesThePanelToTheNewNumber) {
     EXPECT_EQ(panel().member()->card, QStringLiteral("K9"));
 }
 
+// Found by a search on its card number, the member is listed under its new number at
+// once after the change, though the new number does not match the search.
+TEST_F(MemberListWindow, ACardChangeFromACardSearchListsTheNewNumber) {
+    modals.on(QStringLiteral("ThyhkForm"), [](QDialog& d) {
+        auto& f = static_cast<ThyhkForm&>(d);
+        f.Edit1->setText(QStringLiteral("B7"));
+        f.BitBtn1Click();
+        return f.result();
+    });
+    openList([this] {
+        list().Edit1->setText(QStringLiteral("K1"));
+        list().BitBtn1Click();
+        ASSERT_EQ(listed(), QStringList{"K1"});
+        select(QStringLiteral("K1"));
+        list().N2Click();
+        EXPECT_EQ(listed(), QStringList{"B7"});
+        EXPECT_EQ(list().selectedCard(), QStringLiteral("B7"));
+        EXPECT_EQ(list().DBGrid1->cellText(0, list().DBGrid1->columnOf(QStringLiteral("会员卡号"))), QStringLiteral("B7"));
+    });
+}
+
 TEST_F(MemberListWindow, CancellationReloadsThePanelsStatus) {
     ASSERT_TRUE(panel().loadMember(QStringLiteral("K1")));
     modals.on(QStringLiteral("ThyzxForm"), [](QDialog& d) {

@@ -7,6 +7,7 @@
 #include "reminders/tmrtxform.h"
 #include "reminders/tsjtxform.h"
 #include "reminders/tzjtxform.h"
+#include "reports/tvornpreview.h"
 #include "tests/frontdesk/club.h"
 #include "tests/support/program.h"
 #include "ui/dbgrid.h"
@@ -203,6 +204,41 @@ TEST_F(ReminderWindows, EventWindowQueriesEveryMemberWhateverTheFilter) {
     EXPECT_FALSE(dm.ADODS_sjtx.isOpen());
     EXPECT_FALSE(dm.ADODS_hyxx.filtered());
     EXPECT_EQ(stored(QStringLiteral("[会员卡号]='B2'")), 2);
+}
+
+// The member grid shows days as days; the printout names the kind that was queried, not
+// the one chosen since.
+TEST_F(ReminderWindows, EventWindowShowsDaysAndPrintsTheKindQueried) {
+    setSwitch(false);
+    login();
+    club::addEvent(dm.mainADOC, QStringLiteral("B2"), 1, QStringLiteral("09:00:00"), QStringLiteral("早"));
+    TsjtxForm& w = *windows->sjtxForm;
+    QString criteria;
+    modals.on(QStringLiteral("TsjtxForm"), [&](QDialog&) {
+        const int joined = w.DBGrid1->columnOf(QStringLiteral("加入时间"));
+        const int expires = w.DBGrid1->columnOf(QStringLiteral("到期日期"));
+        EXPECT_EQ(w.DBGrid1->cellText(0, joined), QStringLiteral("2024-01-02"));
+        EXPECT_EQ(w.DBGrid1->cellText(0, expires), QStringLiteral("2024-05-12")); // A1
+        w.ComboBox1->setCurrentIndex(5); // 每天
+        w.ComboBox1Change();
+        w.MaskEdit1->setText(QStringLiteral("00:00:00"));
+        w.MaskEdit2->setText(QStringLiteral("23:59:59"));
+        w.BitBtn5Click();
+        EXPECT_EQ(dm.ADODS_tmpsjtx.recordCount(), 1);
+        w.ComboBox1->setCurrentIndex(1); // 生日提醒, not queried
+        w.ComboBox1Change();
+        modals.on(QStringLiteral("TVornPreview"), [&](QDialog& d) {
+            for (const auto& p : static_cast<reports::TVornPreview&>(d).pages().pages)
+                for (const reports::TextItem& t : p.texts)
+                    if (t.name == QStringLiteral("QRLabel2")) criteria = t.text;
+            return 0;
+        });
+        w.BitBtn6Click();
+        w.BitBtn7Click();
+        return 0;
+    });
+    main().runCommand(QStringLiteral("事件提醒"));
+    EXPECT_EQ(criteria, QStringLiteral("查询类型：每天"));
 }
 
 // Pictures of the windows for a person to look at: run with --gtest_also_run_disabled_tests

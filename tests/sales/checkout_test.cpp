@@ -140,6 +140,7 @@ TEST_F(Checkout, APaymentThatDoesNotFitIsRefusedAndWritesNothing) {
         {{PayMode::Mixed, yuan(101), yuan(24), {}}, "储值卡内余额不足，请重新输入！"},
         {{PayMode::Mixed, yuan(20), yuan(10), {}}, "付款金额不等于应付金额，请重新输入！"},
         {sales::wholePayment(PayMode::Cash, yuan(12)), "付款金额不等于应付金额，请重新输入！"},
+        {{PayMode::Mixed, yuan(100), yuan(30), yuan(-5)}, "付款金额不能为负数，请重新输入！"}, // adds up to 125
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -159,6 +160,44 @@ TEST_F(Checkout, APaymentThatDoesNotFitIsRefusedAndWritesNothing) {
         EXPECT_EQ(e.message(), QStringLiteral("请选择要消费的商品！"));
     }
     EXPECT_EQ(everything(), before);
+}
+
+// Lines may be negative, but a basket that adds up to less than nothing is neither a sale
+// nor a return: refused in words that say so, whatever the payment, and nothing written.
+TEST_F(Checkout, ANegativeTotalIsRefusedInItsOwnWords) {
+    put("A02", 1);  // 1.10
+    put("A01", -1); // -12.50
+    const QStringList before = everything();
+    const core::Money total = sales::basketTotal(sales::basketLines(dm()));
+    ASSERT_EQ(total, yuan(-11.40));
+    const struct {
+        Direction d;
+        sales::Payment pay;
+        const char* message;
+    } cases[] = {
+        {Direction::Sale, sales::wholePayment(PayMode::Cash, total), "消费金额合计不能为负数，请检查消费商品！"},
+        {Direction::Sale, sales::wholePayment(PayMode::StoredValue, total), "消费金额合计不能为负数，请检查消费商品！"},
+        {Direction::Sale, sales::wholePayment(PayMode::CreditCard, total), "消费金额合计不能为负数，请检查消费商品！"},
+        {Direction::Sale, {PayMode::Mixed, yuan(10), yuan(-21.40), {}}, "消费金额合计不能为负数，请检查消费商品！"},
+        {Direction::Return, sales::wholePayment(PayMode::StoredValue, {}), "退货金额合计不能为负数，请检查退货商品！"},
+        {Direction::Return, sales::wholePayment(PayMode::Cash, {}), "退货金额合计不能为负数，请检查退货商品！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            sales::checkout(dm(), c.d, QStringLiteral("K1"), c.pay, {}, QStringLiteral("甲"),
+                            QDateTime(QDate(2024, 5, 10), QTime(10, 30)));
+            ADD_FAILURE() << "checked out";
+        } catch (const core::Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(everything(), before);
+    }
+    // A basket that comes to nothing at all still goes through.
+    sales::emptyBasket(dm());
+    put("A02", 1);
+    put("A02", -1);
+    EXPECT_EQ(sell("K1", whole(PayMode::Cash)).total, core::Money());
 }
 
 TEST_F(Checkout, GoodsWithoutStockCountingOrNoLongerListedWriteOnlyTheirConsumptionRow) {

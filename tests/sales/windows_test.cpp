@@ -217,6 +217,36 @@ TEST_F(SalesWindows, TheMixedStoredValuePartStaysWithinTheBalance) {
     EXPECT_FALSE(mixed.CurrencyEdit2->isEnabled());
 }
 
+// Parts that add up but one of them below zero: the window says so and stays open, the
+// focus on that part.
+TEST_F(SalesWindows, TheMixedWindowRefusesANegativePart) {
+    mixed.prepare(yuan(30), yuan(100));
+    mixed.CheckBox1->setChecked(true);
+    mixed.CheckBox1Click();
+    mixed.CurrencyEdit2->setMoney(yuan(40));
+    mixed.CheckBox2->setChecked(true);
+    mixed.CheckBox2Click();
+    ASSERT_EQ(mixed.CurrencyEdit3->money(), yuan(-10));
+    mixed.BitBtn1Click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("付款金额不能为负数，请重新输入！"));
+    EXPECT_NE(mixed.result(), QDialog::Accepted);
+    EXPECT_EQ(mixed.focusWidget(), mixed.CurrencyEdit3);
+}
+
+// A basket that adds up to less than nothing is refused before the checkout is asked for.
+TEST_F(SalesWindows, ANegativeBasketIsRefusedBeforeTheQuestion) {
+    open(sale, "K2", [&] {
+        pick(sale, "", "A02", "1");  // 1.10
+        pick(sale, "", "A01", "-1"); // -12.50
+        sale.BitBtn4Click();         // no answer scripted: a question would fail the test
+        EXPECT_EQ(prompts.lastText(), QStringLiteral("消费金额合计不能为负数，请检查消费商品！"));
+        EXPECT_EQ(prompts.shown().size(), 1u);
+        sale.BitBtn5Click();
+    });
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_TRUE(sales().isEmpty());
+}
+
 TEST_F(SalesWindows, TheCardRefusesMoreThanTheBalanceAndAnEmptyBasketIsRefused) {
     open(sale, "K1", [&] {
         sale.BitBtn4Click();
@@ -355,6 +385,13 @@ TEST_F(SalesWindows, PointsForMembershipDaysThroughTheExchangeWindows) {
             EXPECT_EQ(days.Label2->text(), QStringLiteral("450分"));
             EXPECT_EQ(days.Label3->text(), QStringLiteral("使用100积分可换30天会籍"));
             EXPECT_EQ(days.Label4->text(), QStringLiteral("会籍增加0天，截止日期到2024-06-01"));
+            // Points beyond those available show no result: they will be refused.
+            for (const char* beyond : {"451", "999999999"}) {
+                days.Edit1->setText(QString::fromUtf8(beyond));
+                EXPECT_TRUE(days.Label4->text().isEmpty()) << beyond;
+            }
+            days.Edit1->setText(QStringLiteral("450"));
+            EXPECT_EQ(days.Label4->text(), QStringLiteral("会籍增加135天，截止日期到2024-10-14"));
             days.Edit1->setText(QStringLiteral("500"));
             days.BitBtn1Click();
             EXPECT_EQ(prompts.lastText(), QStringLiteral("兑换积分不能大于可用积分！"));

@@ -11,7 +11,9 @@
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QPrintPreviewWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -148,6 +150,55 @@ TEST_F(StatisticsWindows, TheAdvisorChartFollowsTheRankingAndOneAdvisorLeavesOne
         return 0;
     });
     windows->mainForm->runCommand(QStringLiteral("会籍顾问业绩"));
+}
+
+// The exchange list shows the columns of the exchange journal a person reads, the card
+// number to the remark, and exports those: not the days a membership exchange kept.
+TEST_F(StatisticsWindows, TheExchangeListShowsAndExportsTheJournalsOwnColumns) {
+    insert(QStringLiteral("兑换商品"), {{QStringLiteral("会员卡号"), QStringLiteral("A1")},
+                                       {QStringLiteral("商品名称"), QStringLiteral("积分换会籍")},
+                                       {QStringLiteral("兑换日期"), QStringLiteral("2024-05-10 00:00:00")},
+                                       {QStringLiteral("兑换积分"), 250},
+                                       {QStringLiteral("会籍天数"), 75}});
+    modals.on(QStringLiteral("TdhsptjForm"), [this](QDialog& d) {
+        const ui::DBGrid* grid = d.findChild<ui::DBGrid*>(QStringLiteral("DBGrid1"));
+        EXPECT_EQ(dm.ADOQ_dhsptj.recordCount(), 1);
+        QStringList shown;
+        for (const ui::GridColumn& c : grid->visibleColumns()) shown << c.name;
+        EXPECT_EQ(shown, (QStringList{"会员卡号", "会员姓名", "会员积分", "商品编号", "商品名称", "兑换日期", "数量",
+                                      "兑换积分", "备注"}));
+        return 0;
+    });
+    windows->mainForm->runCommand(QStringLiteral("兑换商品统计"));
+}
+
+// The chart's print preview opens as the report previews do: maximised over a window of
+// 700 x 500 when restored, the page at 66 %.
+TEST_F(StatisticsWindows, TheChartPreviewOpensAtAUsableSizeAndZoom) {
+    modals.on(QStringLiteral("ThjgwyjForm"), [this](QDialog& d) {
+        auto& w = static_cast<ThjgwyjForm&>(d);
+        w.BitBtn1Click();
+        w.PageControl1->setCurrentIndex(2);
+        modals.on(QStringLiteral("ChartPreview"), [](QDialog& p) {
+            EXPECT_TRUE(p.windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(p.size(), QSize(700, 500));
+            const auto* page = p.findChild<QPrintPreviewWidget*>();
+            EXPECT_NE(page, nullptr);
+            if (page) {
+                EXPECT_EQ(page->zoomMode(), QPrintPreviewWidget::CustomZoom);
+                EXPECT_NEAR(page->zoomFactor(), 0.66, 1e-9);
+            }
+            for (const char* fit : {"fitWidthAction", "fitPageAction"}) {
+                const auto* button = p.findChild<QAction*>(QString::fromLatin1(fit));
+                EXPECT_TRUE(button && !button->isChecked()) << fit;
+            }
+            return 0;
+        });
+        w.SpeedButton1Click();
+        return 0;
+    });
+    windows->mainForm->runCommand(QStringLiteral("会籍顾问业绩"));
+    EXPECT_EQ(modals.shown().back(), QStringLiteral("ChartPreview"));
 }
 
 TEST_F(StatisticsWindows, TheAbsentListPrintsTheDayCountItWasBuiltFor) {

@@ -50,6 +50,24 @@ TEST_F(TrainingTest, PurchaseAndGiftJournalledWithTheirCopy) {
     EXPECT_EQ(training::refusalText(training::checkPurchase(none)), QStringLiteral("请选择教练！"));
 }
 
+// A unit price times a number of lessons that has no whole cents is refused before
+// anything is written; a gift, stored at 0, is not.
+TEST_F(TrainingTest, APurchaseBeyondAnyAmountIsRefused) {
+    training::Purchase p;
+    p.member = member;
+    p.coach = QStringLiteral("王教练");
+    p.unitPrice = core::Money::fromCents(999999999999); // 9999999999.99, the box's most
+    p.quantity = 999999;
+    p.date = kToday;
+    EXPECT_EQ(training::refusalText(training::checkPurchase(p)), QStringLiteral("购买金额过大，请检查单价和数量！"));
+    EXPECT_THROW(training::savePurchase(dm(), p, QStringLiteral("前台")), core::Error);
+    EXPECT_EQ(count(QStringLiteral("购买私教")), 0);
+    EXPECT_EQ(count(QStringLiteral("购买私教副本")), 0);
+    p.gift = true;
+    training::savePurchase(dm(), p, QStringLiteral("前台"));
+    EXPECT_EQ(rows(QStringLiteral("select [单价],[数量],[总金额],[状态] from [购买私教]")), QStringList{"0|999999|0|赠送"});
+}
+
 TEST_F(TrainingTest, ConsumptionFromOnePurchaseOnlyUnderItsCoach) {
     const long long first = buy("王教练", 3);
     buy("王教练", 3);
