@@ -5,10 +5,22 @@
 #include "core/settings.h"
 #include "maintenance/livefile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 void TtolvaDMForm::connectDatabase() {
     closeAll();
     mainADOC.close();
     const QString file = core::databaseFile();
+    const QString key = core::Settings(core::settingsFile()).databasePassword();
+    // An installed program's first start for this user: the club's folder in the user's data
+    // folder is new, and the program makes its empty database there. Beside the program a
+    // missing file stays an error: it was lost or moved.
+    if (core::inUserDataFolder() && !QFileInfo::exists(file) && QDir().mkpath(core::dataFolder())) {
+        db::Connection fresh;
+        fresh.create(file, key);
+        fresh.close();
+    }
     if (!m_lock.held() || m_lockedFile != file) {
         if (!m_lock.acquire(file)) throw core::Error(db::DeskLock::inUseMessage(file));
         m_lockedFile = file;
@@ -16,6 +28,6 @@ void TtolvaDMForm::connectDatabase() {
     // A restore or compaction cut off between its two renames left the file aside.
     maintenance::recoverInterruptedSwap(file);
     const QString ini = core::settingsFile();
-    mainADOC.open(file, core::Settings(ini).databasePassword(),
+    mainADOC.open(file, key,
                   QStringLiteral("设置文件 %1 的 [tolva] 一节的 Password 项（没有时为程序的默认密码）").arg(ini));
 }

@@ -123,7 +123,7 @@ void ThjgwyjForm::showChart() {
 void ThjgwyjForm::SpeedButton1Click() {
     const int tab = PageControl1->currentIndex();
     if (tab == 2) {
-        DBChart1->printPreview();
+        DBChart1->printPreview(QStringLiteral("统计日期：") + m_from + QStringLiteral("至") + m_to);
         return;
     }
     ui::runHandler([&] {

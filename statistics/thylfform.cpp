@@ -220,6 +220,8 @@ void ThylfForm::BitBtn4Click() {
         [&] {
             const statistics::WaitCursor wait;
             statistics::buildFlow(m_dm, content, from, to);
+            m_flowFrom = DateEdit5->text();
+            m_flowTo = DateEdit6->text();
             showFlow();
         },
         [&] {
@@ -249,7 +251,7 @@ void ThylfForm::Edit3KeyPress() {
 void ThylfForm::SpeedButton1Click() {
     const int tab = PageControl1->currentIndex();
     if (tab == 3) {
-        DBChart1->printPreview();
+        DBChart1->printPreview(QStringLiteral("统计日期：") + m_flowFrom + QStringLiteral("至") + m_flowTo);
         return;
     }
     ui::runHandler([&] {
