@@ -10,9 +10,13 @@ public:
     // desk lock from then on. Throws core::Error in the operator's words when another
     // program has the file, or it is missing, read-only, damaged, not a database or
     // the key is wrong.
+    // Before the open, a replace cut off half-way is repaired (maintenance/startupcheck.h);
+    // keptAtStart() then names a previous live file it kept.
     void connectDatabase();
+    const QString& keptAtStart() const { return m_keptAtStart; }
 
 private:
     db::DeskLock m_lock;
     QString m_lockedFile;
+    QString m_keptAtStart;
 };

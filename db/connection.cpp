@@ -26,6 +26,9 @@ EngineError Connection::failure(int code) const {
     // A full disk met while growing the shared-memory or journal file comes back as an
     // I/O error; the system's own error number tells it apart.
     if ((code & 0xff) == SQLITE_IOERR && m_db && sqlite3_system_errno(m_db) == ENOSPC) code = SQLITE_FULL;
+    // A function that writes (the export of a compaction) reports a full disk as a plain
+    // error carrying the engine's disk-full text.
+    if ((code & 0xff) == SQLITE_ERROR && text == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) code = SQLITE_FULL;
     return EngineError(code, text, engineMessage(code, text, m_file));
 }
 
@@ -57,7 +60,7 @@ void Connection::openRaw(const QString& file, const QString& key, int flags, con
         openFailed(EngineError(code, msg, msg), file, keyOrigin);
     }
     // A file the operating system lets us read only: every later write would fail.
-    if (sqlite3_db_readonly(h, "main") == 1) {
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(h, "main") == 1) {
         sqlite3_close(h);
         openFailed(EngineError(SQLITE_READONLY, QString(), QString()), file, keyOrigin);
     }
@@ -78,7 +81,7 @@ void Connection::openRaw(const QString& file, const QString& key, int flags, con
     }
 }
 
-void Connection::open(const QString& file, const QString& key, const QString& keyOrigin) {
+void Connection::open(const QString& file, const QString& key, const QString& keyOrigin, bool copyOlder) {
     if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
     // Every file is whole pages long: anything else was cut short (a copy broken off)
     // and is refused before the engine meets the missing pages halfway through an action.
@@ -96,7 +99,7 @@ void Connection::open(const QString& file, const QString& key, const QString& ke
             throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(file, e.message()));
         }
         applySettings();
-        schema::migrate(*this);
+        schema::migrate(*this, copyOlder ? key : QString());
         createTempScratchTables();
     } catch (const EngineError& e) {
         close();
@@ -105,6 +108,13 @@ void Connection::open(const QString& file, const QString& key, const QString& ke
         close();
         throw;
     }
+}
+
+void Connection::openReadOnly(const QString& file, const QString& key, const QString& keyOrigin) {
+    if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
+    if (QFileInfo(file).size() % kPageSize != 0)
+        throw EngineError(SQLITE_NOTADB, QString(), notADatabaseMessage(file, QString(), keyOrigin));
+    openRaw(file, key, SQLITE_OPEN_READONLY, keyOrigin);
 }
 
 void Connection::create(const QString& file, const QString& key) {
@@ -145,13 +155,13 @@ void Connection::close() {
 }
 
 void Connection::exec(const QString& sql) {
-    if (!m_db) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     beforeStatement(sql);
     runSql(sql);
 }
 
 void Connection::runSql(const QString& sql) {
-    if (!m_db) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     const QByteArray utf8 = sql.toUtf8();
     ++m_statements;
     if (sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -27,7 +27,12 @@ public:
     // a read-only folder, on a full disk, damaged, not a database or the key is wrong
     // (keyOrigin, when given, says where the key was read: the message names it); the
     // file is left untouched.
-    void open(const QString& file, const QString& key, const QString& keyOrigin = QString());
+    // A file of an older schema is moved forward; a copy of it as it was is kept beside
+    // it (FILE.vN.bak) unless `copyOlder` is false (the file is itself a copy).
+    void open(const QString& file, const QString& key, const QString& keyOrigin = QString(), bool copyOlder = true);
+    // Opens for reading only: nothing is written to the file, whatever its version (no
+    // journal mode set, no migration). For checking a file another program may be using.
+    void openReadOnly(const QString& file, const QString& key, const QString& keyOrigin = QString());
     // Creates a new, empty encrypted file (refuses an existing one).
     void create(const QString& file, const QString& key);
     void close();

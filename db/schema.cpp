@@ -3,9 +3,9 @@
 #include "core/errors.h"
 #include "core/password.h"
 #include "db/connection.h"
+#include "db/filecopy.h"
 #include "db/statement.h"
 
-#include <QFile>
 
 namespace db::schema {
 namespace {
@@ -184,6 +184,12 @@ void reservedForIntegerKeys(Connection&) {}
 // 8: the indexes the daily reminder pass reads.
 void addReminderIndexes(Connection& c) { c.exec(QString::fromUtf8(kReminderIndexes)); }
 
+// The tables a migration adds, with the version that has them first.
+const struct {
+    const char* table;
+    int since;
+} kAddedTables[] = {{"操作日志", 2}};
+
 const std::vector<MigrationStep>& migrations() {
     static const std::vector<MigrationStep> steps = {addActionLog,         addLeaveMovedExpiry, addExchangeDays,
                                                      addStatisticsIndexes, addListIndexes,      reservedForIntegerKeys,
@@ -348,6 +354,19 @@ const Table& tableNamed(const char* name) {
 }
 } // namespace
 
+QStringList tableNamesAt(int version) {
+    QStringList names;
+    for (const Table& t : tables()) {
+        bool later = false;
+        for (const auto& added : kAddedTables)
+            if (qstrcmp(added.table, t.name) == 0 && version < added.since) later = true;
+        if (!later) names << QString::fromUtf8(t.name);
+    }
+    return names;
+}
+
+QString olderCopyOf(const QString& file, int version) { return file + QStringLiteral(".v%1.bak").arg(version); }
+
 int userVersion(Connection& c) { return scalar(c, QStringLiteral("PRAGMA user_version")).toInt(); }
 
 void create(Connection& c) {
@@ -379,17 +398,15 @@ void requireKnownVersion(Connection& c) {
     if (version < 1) throw core::Error(QStringLiteral("数据库文件没有本系统的表结构。"));
 }
 
-void migrate(Connection& c) {
+void migrate(Connection& c, const QString& key) {
     requireKnownVersion(c);
     const int version = userVersion(c);
     if (version == kVersion) return;
-    // Before moving the file forward: prove it sound and keep a copy beside it.
+    // Before moving the file forward: prove it sound and keep a copy beside it, made by
+    // the engine (never a second handle on the open file).
     const QString check = scalar(c, QStringLiteral("PRAGMA integrity_check")).toString();
     if (check != QStringLiteral("ok")) throw core::Error(QStringLiteral("数据库文件已损坏：") + check);
-    c.checkpoint();
-    const QString copy = c.file() + QStringLiteral(".v%1.bak").arg(version);
-    QFile::remove(copy);
-    QFile::copy(c.file(), copy);
+    if (!key.isEmpty()) copyDatabase(c, olderCopyOf(c.file(), version), key);
     Transaction tx(c);
     for (int v = version; v < kVersion; ++v) migrations()[static_cast<size_t>(v - 1)](c);
     c.exec(QStringLiteral("PRAGMA user_version = %1;").arg(kVersion));

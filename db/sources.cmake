@@ -8,6 +8,7 @@ set(RULES
   desklock
   engineerror
   faults
+  filecopy
   filter
   schema
   statement

@@ -44,7 +44,7 @@ QVariant bindable(const QVariant& v) {
 }
 
 Statement::Statement(Connection& c, const QString& sql) : m_c(c), m_sql(sql) {
-    if (!c.isOpen()) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!c.isOpen()) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(c.handle(), utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) !=
         SQLITE_OK)
