@@ -180,7 +180,19 @@ int run(int argc, char** argv) {
         return 1;
     }
     windows->LoginForm->show();
+    const std::unique_ptr<maintenance::LiveFileCheck> check = checkFileInBackground(dm, windows->LoginForm);
     return QApplication::exec();
+}
+
+std::unique_ptr<maintenance::LiveFileCheck> checkFileInBackground(TtolvaDMForm& dm, QObject* context) {
+    // A file damaged on disk still opens and runs; the operator is told as soon as the
+    // check has read every page, which the desk does not wait for.
+    return std::make_unique<maintenance::LiveFileCheck>(
+        dm.mainADOC.file(), core::Settings(core::settingsFile()).databasePassword(), context, [](const QString& problems) {
+            if (problems.isEmpty()) return;
+            ui::warning(maintenance::damagedDatabaseNotice(problems,
+                                                           maintenance::newestBackups(maintenance::backupFolders(), 3)));
+        });
 }
 
 std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
@@ -197,11 +209,7 @@ std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
         ui::warning(text);
         if (splash) splash->show();
     };
-    // A file damaged on disk still opens and runs; the operator is told at once, before
-    // anything more is written to it.
-    const QString problems = maintenance::integrityProblems(dm.mainADOC, maintenance::CheckDepth::Quick);
-    if (!problems.isEmpty())
-        tell(maintenance::damagedDatabaseNotice(problems, maintenance::newestBackups(maintenance::backupFolders(), 3)));
+    // The file's quick check runs once the login window shows (checkFileInBackground).
     // What a kill or a cut-off replace left: put right now that the live file is open.
     if (!dm.keptAtStart().isEmpty()) tell(maintenance::keptAtStartNotice(dm.keptAtStart()));
     maintenance::removeLeftovers(dm.mainADOC.file(), maintenance::backupFolders(), core::today());

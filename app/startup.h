@@ -6,12 +6,20 @@
 class TtolvaDMForm;
 class TsplashForm;
 struct Windows;
+class QObject;
+namespace maintenance {
+class LiveFileCheck;
+}
 
 namespace app {
 int run(int argc, char** argv);
 // Opens the database and creates every window. When the database cannot be opened the
 // engine's message is shown and nothing after the data module is created (null).
 std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash);
+// The quick check of the open file, started once the login window shows: it reads on its
+// own connection in another thread and warns (in `context`'s thread) when the file is
+// damaged. The check ends, at the latest, when the returned object goes.
+std::unique_ptr<maintenance::LiveFileCheck> checkFileInBackground(TtolvaDMForm& dm, QObject* context);
 // Gives the preferred input method to the edit boxes that take it (empty: no change).
 void applyInputMethod(const QString& name);
 // Qt's own dialogs and buttons (file chooser, print set-up, context menus of edit boxes)

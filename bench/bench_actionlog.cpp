@@ -14,6 +14,7 @@
 // The demo club is generated once into <build>/bench-cache/club-v2-N and reused; every run
 // works on a copy (work-PID), removed at the end.
 #include "bench/benchclub.h"
+#include "bench/benchwindows.h"
 #include "core/clock.h"
 #include "core/datetext.h"
 #include "core/session.h"
@@ -69,6 +70,7 @@ double floorOf(db::Connection& c, const QString& sql, const QDate& from, const Q
     return benchclub::median([&] {
         db::Statement st(c, sql);
         st.bind(QStringLiteral("rq1"), r.from).bind(QStringLiteral("rq2"), r.to);
+        for (const char* p : {"czy", "gn", "hykh"}) st.bind(QString::fromLatin1(p), QStringLiteral("%"));
         long long n = 0;
         const int columns = st.columnCount();
         while (st.next())
@@ -123,7 +125,11 @@ int run(int members) {
 
     const core::DayRange yearRange = core::dayRange(yearAgo, today);
     const double yearDataset = benchclub::median([&] {
-        dm.reopen(dm.ADOQ_czrz, {{QStringLiteral("rq1"), yearRange.from}, {QStringLiteral("rq2"), yearRange.to}});
+        dm.reopen(dm.ADOQ_czrz, {{QStringLiteral("rq1"), yearRange.from},
+                                 {QStringLiteral("rq2"), yearRange.to},
+                                 {QStringLiteral("czy"), QStringLiteral("%")},
+                                 {QStringLiteral("gn"), QStringLiteral("%")},
+                                 {QStringLiteral("hykh"), QStringLiteral("%")}});
     });
     dm.ADOQ_czrz.close();
     const double dayFloor = floorOf(dm.mainADOC, dm.ADOQ_czrz.sql(), today, today);
@@ -141,7 +147,11 @@ int run(int members) {
     const core::DayRange r = core::dayRange(yearAgo, today);
     out() << "plan of the list:\n";
     for (const QString& step : benchclub::queryPlan(dm.mainADOC, dm.ADOQ_czrz.sql(),
-                                                    {{QStringLiteral("rq1"), r.from}, {QStringLiteral("rq2"), r.to}}))
+                                                    {{QStringLiteral("rq1"), r.from},
+                                                     {QStringLiteral("rq2"), r.to},
+                                                     {QStringLiteral("czy"), QStringLiteral("%")},
+                                                     {QStringLiteral("gn"), QStringLiteral("%")},
+                                                     {QStringLiteral("hykh"), QStringLiteral("%")}}))
         out() << "  " << step << '\n';
     dm.closeAll();
     dm.mainADOC.close();
@@ -150,12 +160,4 @@ int run(int members) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    try {
-        return run(benchclub::membersFrom(argc, argv));
-    } catch (const core::Error& e) {
-        out() << "error: " << e.message() << '\n';
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return bench::windowsMain(argc, argv, run); }

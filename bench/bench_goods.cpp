@@ -9,7 +9,7 @@
 //
 // The demo club is generated once into <build>/bench-cache/goods-v1-N and reused; every run
 // works on a copy (work-PID), removed at the end.
-#include "bench/benchsupport.h"
+#include "bench/benchwindows.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/paths.h"
@@ -112,7 +112,4 @@ int run(int members) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::runReporting(run, bench::membersFromArgs(argc, argv));
-}
+int main(int argc, char** argv) { return bench::windowsMain(argc, argv, run); }

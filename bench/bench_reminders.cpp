@@ -6,7 +6,7 @@
 // Event reminders are added to the demo club first (one member in five has one, of every kind).
 //
 //   bench_reminders [MEMBERS]     (MEMBERS also from TOLVA_BENCH_MEMBERS; default 100000)
-#include "bench/benchsupport.h"
+#include "bench/benchwindows.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/paths.h"
@@ -147,7 +147,4 @@ int run(int members) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return bench::runReporting(run, bench::membersFromArgs(argc, argv));
-}
+int main(int argc, char** argv) { return bench::windowsMain(argc, argv, run); }

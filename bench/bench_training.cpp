@@ -14,6 +14,7 @@
 // The demo club is generated once into <build>/bench-cache/club-v2-N and reused; every run
 // works on a copy (work-PID), removed at the end.
 #include "bench/benchclub.h"
+#include "bench/benchwindows.h"
 #include "core/session.h"
 #include "db/datamodule.h"
 #include "db/schema.h"
@@ -133,12 +134,4 @@ int run(int members) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    try {
-        return run(benchclub::membersFrom(argc, argv));
-    } catch (const core::Error& e) {
-        out() << "error: " << e.message() << '\n';
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return bench::windowsMain(argc, argv, run); }

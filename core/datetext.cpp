@@ -2,7 +2,32 @@
 
 namespace core {
 
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+namespace {
+// "yyyy-MM-dd" written digit by digit: QDate::toString reads its pattern on every call,
+// and lists and reminders write a date for each of thousands of rows.
+void appendDigits(QString& out, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        int p = 1;
+        for (int k = 0; k < i; ++k) p *= 10;
+        out += QLatin1Char(static_cast<char>('0' + (value / p) % 10));
+    }
+}
+} // namespace
+
+QString dateText(const QDate& d) {
+    if (!d.isValid()) return QString();
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) return d.toString(QStringLiteral("yyyy-MM-dd"));
+    QString out;
+    out.reserve(10);
+    appendDigits(out, year, 4);
+    out += QLatin1Char('-');
+    appendDigits(out, month, 2);
+    out += QLatin1Char('-');
+    appendDigits(out, day, 2);
+    return out;
+}
 
 QString dateTimeText(const QDateTime& t) {
     return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();

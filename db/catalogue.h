@@ -84,7 +84,9 @@
     X(ADOQ_hycz, "select * from [会员充值] where [充值日期]>=:rq1 and [充值日期]<=:rq2 order by [充值日期] "   \
                  "DESC")                                                                                       \
     X(ADOQ_czrz, "select [编号],[时间],[操作员],[功能],[会员卡号],[摘要],[金额] from [操作日志] where "         \
-                 "[时间]>=:rq1 and [时间]<=:rq2 order by [时间] DESC,[编号] DESC")                               \
+                 "[时间]>=:rq1 and [时间]<=:rq2 and coalesce([操作员],'') like :czy escape '\\' and "           \
+                 "coalesce([功能],'') like :gn escape '\\' and coalesce([会员卡号],'') like :hykh escape '\\' "  \
+                 "order by [时间] DESC,[编号] DESC")                                                             \
     X(ADOQ_hyqj, "select * from [会员请假] where [请假日期]>=:rq1 and [请假日期]<=:rq2 order by [请假日期] "   \
                  "DESC")                                                                                       \
     X(ADOQ_hylfmx, "select [会员卡号],[会员姓名],[会员类型],[登记时间] from [会员登记] where "                 \

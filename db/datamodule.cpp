@@ -41,9 +41,8 @@ Dataset& DataModule::list(const QString& sql, const QVariantMap& params) { retur
 Dataset& DataModule::query(const QString& sql, const QVariantMap& params) { return openOn(ADOQ_change, sql, params); }
 
 Dataset& DataModule::reopen(Dataset& ds, const QVariantMap& params) {
-    ds.close();
     for (auto it = params.cbegin(); it != params.cend(); ++it) ds.setParam(it.key(), it.value());
-    ds.open();
+    ds.reopen();
     return ds;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <vector>
 
 namespace db {
@@ -35,13 +36,14 @@ public:
 
     void open();   // harmless when already open
     void close();
-    void reopen(); // close, then open with the parameters now bound
+    // Close, then open with the parameters now bound; the views see one reset.
+    void reopen();
     bool isOpen() const { return m_open; }
 
     // Rows as the filter lets them through.
     int recordCount() const { return static_cast<int>(m_visible.size()); }
     bool isEmpty() const { return m_visible.empty(); }
-    int totalCount() const { return static_cast<int>(m_rows.size()); }
+    int totalCount() const { return m_stored - m_deletedCount; }
 
     // Navigation over the visible rows.
     void first();
@@ -93,16 +95,28 @@ Q_SIGNALS:
     void currentChanged(int row);
 
 private:
-    struct Row {
-        std::vector<QVariant> values;
-        long long key = 0; // 编号
-        std::vector<QVariant> original; // batch mode: the values as read, when changed
+    // The rows are kept compact, in blocks of kBlockRows rows: one kind byte and one 8-byte
+    // word per cell, row after row, the word holding an integer, a real's bits, or where a
+    // text's UTF-8 bytes start in the block's text. Blocks are filled to their size and
+    // never moved, so reading a big result copies nothing twice. A QVariant (and a QString)
+    // is made only for a value read.
+    enum Kind : unsigned char { Null, Integer, Real, Text };
+    static constexpr int kBlockRows = 4096;
+    struct Block {
+        std::vector<unsigned char> kinds;
+        std::vector<qint64> words;
+        std::vector<char> text; // each text: a 32-bit length, then the bytes
     };
+    void store(int storedRow, int column, const QVariant& v);
+    QVariant cellValue(int storedRow, int column) const;
+    void drop();
     void requireEditable() const;
     void refilter();
     void writeColumn(long long key, const QString& column, const QVariant& v);
-    Row* currentRow();
-    const Row* rowAt(int visibleRow) const;
+    // The stored row behind a visible row; -1 when there is none.
+    int storedRow(int visibleRow) const;
+    std::vector<QVariant> rowValues(int storedRow) const;
+    void setRowValues(int storedRow, const std::vector<QVariant>& values);
 
     Connection& m_c;
     QString m_name;
@@ -112,7 +126,13 @@ private:
     bool m_open = false;
     bool m_batch = false;
     QStringList m_columns;
-    std::vector<Row> m_rows;
+    size_t m_width = 0;                  // columns per row
+    int m_stored = 0;                    // rows read, deleted ones included
+    std::vector<Block> m_blocks;
+    std::vector<long long> m_keys;     // per stored row
+    std::vector<bool> m_deleted;         // per stored row
+    int m_deletedCount = 0;
+    std::map<int, std::vector<QVariant>> m_original; // batch mode: changed rows as read
     std::vector<int> m_visible;
     int m_current = 0;
     Filter m_filter;

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace db {
 
@@ -38,6 +39,9 @@ enum class Failure {
     IoError,        // the medium failed under a read or write
 };
 
+// The kind of a column's value in the current row.
+enum class ValueType { Null, Integer, Real, Text };
+
 // One prepared statement. Parameters are numbered from 1 in the engine's text; a name
 // used twice has one number.
 class EngineStatement {
@@ -60,6 +64,12 @@ public:
     virtual QString columnName(int i) const = 0;
     // null, qlonglong, double or QString.
     virtual QVariant value(int i) const = 0;
+    // The same value without a QVariant, for readers that keep many rows: its kind, then
+    // the number, or a text's UTF-8 bytes (valid until the next step).
+    virtual ValueType type(int i) const = 0;
+    virtual long long integer(int i) const = 0;
+    virtual double real(int i) const = 0;
+    virtual std::string_view utf8(int i) const = 0;
 
     // What the engine's statement trace (Engine::setTrace) names this statement by.
     virtual const void* traceKey() const = 0;

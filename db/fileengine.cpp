@@ -85,6 +85,20 @@ public:
         }
         }
     }
+    ValueType type(int i) const override {
+        switch (sqlite3_column_type(m_st, i)) {
+        case SQLITE_INTEGER: return ValueType::Integer;
+        case SQLITE_FLOAT: return ValueType::Real;
+        case SQLITE_NULL: return ValueType::Null;
+        default: return ValueType::Text;
+        }
+    }
+    long long integer(int i) const override { return sqlite3_column_int64(m_st, i); }
+    double real(int i) const override { return sqlite3_column_double(m_st, i); }
+    std::string_view utf8(int i) const override {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+        return {p ? p : "", static_cast<size_t>(sqlite3_column_bytes(m_st, i))};
+    }
     const void* traceKey() const override { return m_st; }
 
 private:

@@ -26,29 +26,20 @@ QString textOf(const QVariant& v) {
     }
 }
 
-// <0, 0, >0; numbers compare as numbers, everything else as the stored text.
-int compare(const QVariant& cell, const QVariant& value) {
-    if (isNumber(value)) {
-        bool ok = false;
-        const double a = cell.toDouble(&ok);
-        const double b = value.toDouble();
-        if (ok) return a < b ? -1 : (a > b ? 1 : 0);
-    }
-    return textOf(cell).compare(textOf(value));
-}
-
-// A text column that is not filled holds null or empty text, and both read as not set:
-// against a text a null cell counts as empty text; against a number it is unequal to
-// every value but null.
-bool equal(const QVariant& cell, const QVariant& value) {
-    if (cell.isNull() || value.isNull()) {
-        if (isNumber(cell) || isNumber(value)) return cell.isNull() && value.isNull();
-        return textOf(cell).isEmpty() && textOf(value).isEmpty();
-    }
-    return compare(cell, value) == 0;
-}
-
 } // namespace
+
+QString containsPattern(const QString& text) {
+    QString p = QStringLiteral("%");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) p += QLatin1Char('\\');
+        p += c;
+    }
+    return p + QLatin1Char('%');
+}
+
+Filter::Filter(Op op, QString column, QVariant value)
+    : m_op(op), m_column(std::move(column)), m_value(std::move(value)), m_valueText(textOf(m_value)),
+      m_valueIsNumber(isNumber(m_value)), m_valueNumber(m_valueIsNumber ? m_value.toDouble() : 0) {}
 
 Filter Filter::contains(const QString& column, const QString& text) { return Filter(Op::Contains, column, text); }
 Filter Filter::equals(const QString& column, const QVariant& value) { return Filter(Op::Equals, column, value); }
@@ -72,29 +63,67 @@ Filter Filter::operator||(const Filter& o) const {
     return f;
 }
 
-bool Filter::matches(const std::function<QVariant(const QString&)>& cell) const {
+template <class Leaf> bool Filter::evaluate(const Leaf& leaf) const {
     switch (m_op) {
     case Op::True: return true;
     case Op::And:
         for (const Filter& p : m_parts)
-            if (!p.matches(cell)) return false;
+            if (!p.evaluate(leaf)) return false;
         return true;
     case Op::Or:
         for (const Filter& p : m_parts)
-            if (p.matches(cell)) return true;
+            if (p.evaluate(leaf)) return true;
         return false;
-    default: break;
+    default: return test(leaf(*this));
     }
-    const QVariant v = cell(m_column);
+}
+
+bool Filter::matches(const std::function<QVariant(const QString&)>& cell) const {
+    return evaluate([&](const Filter& f) { return cell(f.m_column); });
+}
+
+Filter Filter::boundTo(const QStringList& columns) const {
+    Filter f = *this;
+    f.m_index = static_cast<int>(columns.indexOf(m_column));
+    for (Filter& p : f.m_parts) p = p.boundTo(columns);
+    return f;
+}
+
+bool Filter::matchesAt(const std::function<QVariant(int)>& cell) const {
+    return evaluate([&](const Filter& f) { return f.m_index < 0 ? QVariant() : cell(f.m_index); });
+}
+
+// <0, 0, >0; numbers compare as numbers, everything else as the stored text.
+int Filter::compare(const QVariant& cell) const {
+    if (m_valueIsNumber) {
+        bool ok = false;
+        const double a = cell.toDouble(&ok);
+        if (ok) return a < m_valueNumber ? -1 : (a > m_valueNumber ? 1 : 0);
+    }
+    return textOf(cell).compare(m_valueText);
+}
+
+// A text column that is not filled holds null or empty text, and both read as not set:
+// against a text a null cell counts as empty text; against a number it is unequal to
+// every value but null.
+bool Filter::equal(const QVariant& cell) const {
+    if (cell.isNull() || m_value.isNull()) {
+        if (isNumber(cell) || m_valueIsNumber) return cell.isNull() && m_value.isNull();
+        return textOf(cell).isEmpty() && m_valueText.isEmpty();
+    }
+    return compare(cell) == 0;
+}
+
+bool Filter::test(const QVariant& v) const {
     switch (m_op) {
     case Op::Contains:
         // Like the engine's LIKE: letter case does not count; null contains nothing
         // but the empty text.
-        return textOf(v).contains(m_value.toString(), Qt::CaseInsensitive);
-    case Op::Equals: return equal(v, m_value);
-    case Op::NotEquals: return !equal(v, m_value);
-    case Op::AtLeast: return !v.isNull() && compare(v, m_value) >= 0;
-    case Op::AtMost: return !v.isNull() && compare(v, m_value) <= 0;
+        return textOf(v).contains(m_valueText, Qt::CaseInsensitive);
+    case Op::Equals: return equal(v);
+    case Op::NotEquals: return !equal(v);
+    case Op::AtLeast: return !v.isNull() && compare(v) >= 0;
+    case Op::AtMost: return !v.isNull() && compare(v) <= 0;
     default: return false;
     }
 }

@@ -118,6 +118,13 @@ DROP INDEX IF EXISTS [ix_操作日志_时间];
 CREATE INDEX IF NOT EXISTS [ix_操作日志_时间列表] ON [操作日志]([时间],[编号],[操作员],[功能],[会员卡号],[摘要],[金额]);
 )SQL";
 
+// The daily reminder pass reads the members whose card runs out and whose birthday comes
+// from these alone, never the member table.
+const char* const kReminderIndexes = R"SQL(
+CREATE INDEX IF NOT EXISTS [ix_会员信息_状态到期] ON [会员信息]([会员状态],[到期日期],[会员卡号],[会员姓名],[会员类型]);
+CREATE INDEX IF NOT EXISTS [ix_会员信息_生日] ON [会员信息]([会员生日],[会员卡号],[会员姓名],[会员类型]);
+)SQL";
+
 const Table& tableNamed(const char* name);
 
 // Version 2: the log of who did what.
@@ -202,6 +209,9 @@ void addRowKeys(Connection& c) {
     for (const char* table : kTablesGivenAKey) addRowKey(c, QString::fromUtf8(table));
 }
 
+// 8: the indexes the daily reminder pass reads.
+void addReminderIndexes(Connection& c) { c.exec(QString::fromUtf8(kReminderIndexes)); }
+
 // The tables a migration adds, with the version that has them first.
 const struct {
     const char* table;
@@ -210,7 +220,8 @@ const struct {
 
 const std::vector<MigrationStep>& migrations() {
     static const std::vector<MigrationStep> steps = {addActionLog,         addLeaveMovedExpiry, addExchangeDays,
-                                                     addStatisticsIndexes, addListIndexes,      addRowKeys};
+                                                     addStatisticsIndexes, addListIndexes,      addRowKeys,
+                                                     addReminderIndexes};
     return steps;
 }
 
@@ -405,6 +416,7 @@ void create(Connection& c) {
     c.exec(QString::fromUtf8(kLogIndexes));
     c.exec(QString::fromUtf8(kStatisticsIndexes));
     c.exec(QString::fromUtf8(kListIndexes));
+    c.exec(QString::fromUtf8(kReminderIndexes));
     c.exec(QString::fromUtf8(kSeedRows));
     for (const Function& f : functions())
         execute(c, QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),

@@ -30,8 +30,6 @@ QVariant toStored(const QVariant& v, const Dialect& d) {
     return v;
 }
 
-namespace {
-// A stored value as the engine takes it: null, a 64-bit integer, a double or a text.
 QVariant bindable(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return QVariant();
     switch (v.typeId()) {
@@ -46,7 +44,6 @@ QVariant bindable(const QVariant& v) {
     default: return QVariant(v.toString());
     }
 }
-} // namespace
 
 Statement::Statement(Connection& c, const QString& sql) : m_c(c), m_sql(sql) {
     if (!c.isOpen()) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
@@ -58,11 +55,17 @@ Statement::~Statement() {
     if (m_stmt) m_c.noteFinalized(m_stmt->traceKey());
 }
 
-Statement& Statement::bind(const QString& name, const QVariant& value) {
+int Statement::parameterIndex(const QString& name) const {
     const QString full = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
     // Every occurrence of one name has the same number, so one bind covers all.
     const int idx = m_stmt->parameterIndex(full.toUtf8());
     if (idx == 0) throw core::Error(QStringLiteral("参数 %1 不存在").arg(full));
+    return idx;
+}
+
+Statement& Statement::bind(const QString& name, const QVariant& value) { return bind(parameterIndex(name), value); }
+
+Statement& Statement::bind(int idx, const QVariant& value) {
     const QVariant v = bindable(toStored(value, m_c.dialect()));
     m_stmt->bind(idx, v);
     m_c.noteBound(m_stmt->traceKey(), idx, v);
@@ -100,6 +103,14 @@ int Statement::columnCount() const { return m_stmt->columnCount(); }
 QString Statement::columnName(int i) const { return m_stmt->columnName(i); }
 
 QVariant Statement::value(int i) const { return m_stmt->value(i); }
+
+Statement::Type Statement::type(int i) const { return m_stmt->type(i); }
+
+long long Statement::integer(int i) const { return m_stmt->integer(i); }
+
+double Statement::real(int i) const { return m_stmt->real(i); }
+
+std::string_view Statement::utf8(int i) const { return m_stmt->utf8(i); }
 
 int execute(Connection& c, const QString& sql, const QVariantMap& params) {
     Statement st(c, sql);

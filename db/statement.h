@@ -1,21 +1,26 @@
 #pragma once
 // A prepared statement with named parameters (":hykh") bound by name and type.
+#include "db/engine.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <string_view>
 
 namespace db {
 
 class Connection;
 class Dialect;
-class EngineStatement;
 
 // Converts a value to what the file stores: QDate/QDateTime become the one text form
 // "yyyy-mm-dd hh:nn:ss" (an invalid date binds null), bool 0/1, core::Money yuan.
 QVariant toStored(const QVariant& v);
 // The same for the engine whose dialect is given: money as that engine stores it.
 QVariant toStored(const QVariant& v, const Dialect& d);
+
+// A stored value as the engine takes it: null, a 64-bit integer, a double or a text.
+QVariant bindable(const QVariant& v);
 
 class Statement {
 public:
@@ -27,6 +32,9 @@ public:
     // Binds every occurrence of the name (with or without the leading colon).
     // Throws when the statement has no such parameter.
     Statement& bind(const QString& name, const QVariant& value);
+    // The same by the parameter's number (parameterIndex), for a statement run over many rows.
+    int parameterIndex(const QString& name) const;
+    Statement& bind(int index, const QVariant& value);
     QStringList parameterNames() const;
 
     // Steps once: true while a row is available.
@@ -39,6 +47,13 @@ public:
     QString columnName(int i) const;
     // TEXT -> QString, INTEGER -> qlonglong, REAL -> double, NULL -> null QVariant.
     QVariant value(int i) const;
+    // The same value read without a QVariant, for readers that keep many rows: the kind,
+    // then the number, or a text's UTF-8 bytes (valid until the next step).
+    using Type = ValueType;
+    Type type(int i) const;
+    long long integer(int i) const;
+    double real(int i) const;
+    std::string_view utf8(int i) const;
 
 private:
     Connection& m_c;

@@ -62,6 +62,7 @@ void compactDatabase(db::DataModule& dm, const QString& key, bool* reopened) {
         throw;
     }
 
+    waitForLiveFileChecks(); // no other connection reads the file it replaces
     dm.closeAll();
     c.close();
     const qint64 before = QFileInfo(live).size();

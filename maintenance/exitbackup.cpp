@@ -92,6 +92,7 @@ ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folde
 
 ExitBackupResult closeAndBackUp(db::DataModule& dm, const QString& folder, const QDate& today) {
     const QString file = dm.mainADOC.file();
+    waitForLiveFileChecks();
     const QString problems = dm.mainADOC.isOpen() ? integrityProblems(dm.mainADOC, CheckDepth::Quick) : QString();
     // The copy is taken from a closed file, so it is a consistent database.
     dm.closeAll();

@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace maintenance {
 namespace {
@@ -147,6 +150,58 @@ QString integrityProblems(db::Connection& c, CheckDepth depth) {
     }
     if (rows == QStringList{QStringLiteral("ok")}) return {};
     return rows.isEmpty() ? QStringLiteral("完整性检查没有结果") : problemText(rows);
+}
+
+namespace {
+std::mutex g_checksMutex;
+std::condition_variable g_checksEnded;
+int g_checksRunning = 0;
+
+QString liveFileProblems(const QString& file, const QString& key) {
+    // Its own read-only connection, reading through the log beside the program's own
+    // connection that keeps writing the file.
+    db::FileEngine db;
+    QStringList rows;
+    try {
+        db.open(file, key, db::FileEngine::Mode::ReadOnly);
+        rows = db.integrityCheck(false, kMaxProblems);
+    } catch (const db::EngineError& e) {
+        return e.engineText();
+    } catch (const core::Error& e) {
+        return e.message();
+    }
+    if (rows == QStringList{QStringLiteral("ok")}) return {};
+    return rows.isEmpty() ? QStringLiteral("完整性检查没有结果") : problemText(rows);
+}
+} // namespace
+
+LiveFileCheck::LiveFileCheck(const QString& file, const QString& key, QObject* context,
+                             std::function<void(const QString&)> done) {
+    {
+        const std::lock_guard<std::mutex> lock(g_checksMutex);
+        ++g_checksRunning;
+    }
+    auto problems = std::make_shared<QString>();
+    m_thread.reset(QThread::create([file, key, problems] {
+        *problems = liveFileProblems(file, key);
+        {
+            const std::lock_guard<std::mutex> lock(g_checksMutex);
+            --g_checksRunning;
+        }
+        g_checksEnded.notify_all();
+    }));
+    // Emitted in the check's thread: queued to the context, and dropped with it.
+    QObject::connect(m_thread.get(), &QThread::finished, context, [problems, done = std::move(done)] { done(*problems); });
+    m_thread->start();
+}
+
+LiveFileCheck::~LiveFileCheck() { wait(); }
+
+void LiveFileCheck::wait() { m_thread->wait(); }
+
+void waitForLiveFileChecks() {
+    std::unique_lock<std::mutex> lock(g_checksMutex);
+    g_checksEnded.wait(lock, [] { return g_checksRunning == 0; });
 }
 
 QStringList newestBackups(const QStringList& folders, int limit) {

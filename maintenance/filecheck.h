@@ -3,6 +3,11 @@
 // to be restored, the new file of a compaction, the live file before the exit copy.
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+class QObject;
+class QThread;
 
 namespace db {
 class Connection;
@@ -27,6 +32,27 @@ int checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth,
 // What the engine finds wrong with the open connection's file; empty when it is sound.
 // An engine error while reading (a damaged page) is reported as a problem, not thrown.
 QString integrityProblems(db::Connection& c, CheckDepth depth);
+
+// The quick check of the live file on a read-only connection of its own, run in another
+// thread so that the desk does not wait for it: `done` gets what the engine found wrong
+// (empty when the file is sound), called in `context`'s thread once the check has ended
+// and the context still exists. The program's own connection stays open and in use.
+class LiveFileCheck {
+public:
+    LiveFileCheck(const QString& file, const QString& key, QObject* context, std::function<void(const QString&)> done);
+    ~LiveFileCheck(); // waits for the check to end
+    LiveFileCheck(const LiveFileCheck&) = delete;
+    LiveFileCheck& operator=(const LiveFileCheck&) = delete;
+    // Blocks until the check has ended; `done` still comes through the event loop.
+    void wait();
+
+private:
+    std::unique_ptr<QThread> m_thread;
+};
+
+// Blocks until every LiveFileCheck has ended: before the live file is closed to be
+// copied or replaced, no other connection may still read it.
+void waitForLiveFileChecks();
 
 // The newest *.clb files of the folders, newest first, at most `limit` of them.
 QStringList newestBackups(const QStringList& folders, int limit);

@@ -80,6 +80,7 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
         QFile::remove(staged);
         throw core::Error(QStringLiteral("不能恢复，原有数据没有改动。\n%1").arg(e.message()));
     }
+    waitForLiveFileChecks(); // no other connection reads the file it replaces
     dm.closeAll();
     c.close();
     if (reopened) *reopened = true;

@@ -2,6 +2,7 @@
 
 #include "core/datetext.h"
 #include "db/datamodule.h"
+#include "db/filter.h"
 #include "db/schema.h"
 
 namespace ops {
@@ -9,17 +10,14 @@ namespace ops {
 bool mayReadLog(const QString& operatorName) { return operatorName == QString::fromUtf8(db::schema::kSuperUser); }
 
 db::Dataset& loadLog(db::DataModule& dm, const LogQuery& q) {
+    // The narrowing is the statement's: a year's log narrowed to one card builds only
+    // that card's rows.
     const core::DayRange r = core::dayRange(q.from, q.to);
-    db::Dataset& ds = dm.reopen(dm.ADOQ_czrz, {{QStringLiteral("rq1"), r.from}, {QStringLiteral("rq2"), r.to}});
-    db::Filter f;
-    const auto narrow = [&f](const char* column, const QString& text) {
-        if (!text.trimmed().isEmpty()) f = f && db::Filter::contains(QString::fromUtf8(column), text.trimmed());
-    };
-    narrow("操作员", q.operatorText);
-    narrow("功能", q.functionText);
-    narrow("会员卡号", q.cardText);
-    ds.setFilter(f);
-    return ds;
+    return dm.reopen(dm.ADOQ_czrz, {{QStringLiteral("rq1"), r.from},
+                                    {QStringLiteral("rq2"), r.to},
+                                    {QStringLiteral("czy"), db::containsPattern(q.operatorText.trimmed())},
+                                    {QStringLiteral("gn"), db::containsPattern(q.functionText.trimmed())},
+                                    {QStringLiteral("hykh"), db::containsPattern(q.cardText.trimmed())}});
 }
 
 reports::Labels logReportLabels(const LogQuery& q, const QDateTime& now) {

@@ -25,7 +25,7 @@ struct LogQuery {
     QString operatorText, functionText, cardText; // empty: any
 };
 
-// Opens ADOQ_czrz on the query's days and applies the three text filters.
+// Opens ADOQ_czrz on the query's days, narrowed by the three texts.
 db::Dataset& loadLog(db::DataModule& dm, const LogQuery& q);
 
 // "查询日期：" from "至" to, and "打印时间：" now.

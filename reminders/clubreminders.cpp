@@ -5,6 +5,7 @@
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace reminders {
@@ -50,10 +51,27 @@ frontdesk::DeskMember holder(const db::Statement& st) {
 
 QString monthDay(const QDate& d) { return d.toString(QStringLiteral("MM-dd")); }
 
+// Whether a date's midnight exists on this machine's clock (a day that starts with a
+// daylight-saving jump has none). Asking the time zone costs microseconds, and the club's
+// expiries fall on a few hundred distinct days: each day is asked once per pass.
+class Midnights {
+public:
+    bool exist(const QDate& d) {
+        const auto known = m_known.constFind(d.toJulianDay());
+        if (known != m_known.cend()) return *known;
+        const bool valid = QDateTime(d, QTime(0, 0)).isValid();
+        m_known.insert(d.toJulianDay(), valid);
+        return valid;
+    }
+
+private:
+    QHash<qint64, bool> m_known;
+};
+
 // core::parseDate for the one form dates are stored in ("yyyy-mm-dd 00:00:00"), read from
 // its digits: the general parser costs tens of microseconds a row, which over the club's
 // expired cards is most of the pass. Any other text goes to the general parser.
-QDate storedDate(const QString& text) {
+QDate storedDate(const QString& text, Midnights& midnights) {
     if (text.size() == 19 && text.endsWith(QStringLiteral(" 00:00:00")) && text[4] == QLatin1Char('-') &&
         text[7] == QLatin1Char('-')) {
         int n[8];
@@ -66,7 +84,7 @@ QDate storedDate(const QString& text) {
         }
         if (digits) {
             const QDate d(n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3], n[4] * 10 + n[5], n[6] * 10 + n[7]);
-            if (d.isValid() && QDateTime(d, QTime(0, 0)).isValid()) return d;
+            if (d.isValid() && midnights.exist(d)) return d;
         }
     }
     return core::parseDate(text);
@@ -96,11 +114,12 @@ std::vector<ClubReminder> dueBirthdays(db::DataModule& dm, const QDate& today, i
 
 std::vector<ClubReminder> dueCardExpiries(db::DataModule& dm, const QDate& today, int leadDays) {
     std::vector<ClubReminder> out;
+    Midnights midnights;
     db::Statement st(dm.mainADOC, kExpiries);
     st.bind(QStringLiteral("limit"), core::storedDateText(today.addDays(static_cast<qint64>(leadDays) + 1)));
     while (st.next()) {
         frontdesk::DeskMember m = holder(st);
-        m.expires = storedDate(st.value(3).toString());
+        m.expires = storedDate(st.value(3).toString(), midnights);
         m.status = st.value(4).toString();
         m.days.member = leadDays;
         addDue(out, m, today);
@@ -110,6 +129,7 @@ std::vector<ClubReminder> dueCardExpiries(db::DataModule& dm, const QDate& today
 
 std::vector<ClubReminder> dueLockers(db::DataModule& dm, const QDate& today, int leadDays) {
     std::vector<ClubReminder> out;
+    Midnights midnights;
     db::Statement st(dm.mainADOC, kLockers);
     st.bind(QStringLiteral("limit"), core::storedDateText(today.addDays(static_cast<qint64>(leadDays) + 1)));
     QSet<QPair<QString, QString>> rentals; // card, locker
@@ -118,7 +138,7 @@ std::vector<ClubReminder> dueLockers(db::DataModule& dm, const QDate& today, int
         if (rentals.contains(rental)) continue;
         rentals.insert(rental);
         frontdesk::DeskMember m = holder(st);
-        m.rentalEnds = storedDate(st.value(3).toString());
+        m.rentalEnds = storedDate(st.value(3).toString(), midnights);
         m.days.locker = leadDays;
         addDue(out, m, today);
     }

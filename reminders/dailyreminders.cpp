@@ -42,12 +42,17 @@ int fillDailyList(db::DataModule& dm, const std::vector<ClubReminder>& rows) {
     db::Transaction tx(dm.mainADOC);
     dm.run(kEmpty);
     db::Statement st(dm.mainADOC, kAdd);
+    const int card = st.parameterIndex(QStringLiteral("hykh"));
+    const int name = st.parameterIndex(QStringLiteral("hyxm"));
+    const int kind = st.parameterIndex(QStringLiteral("txlx"));
+    const int when = st.parameterIndex(QStringLiteral("txsj"));
+    const int content = st.parameterIndex(QStringLiteral("txnr"));
     for (const ClubReminder& r : rows) {
-        st.bind(QStringLiteral("hykh"), r.card);
-        st.bind(QStringLiteral("hyxm"), r.name);
-        st.bind(QStringLiteral("txlx"), r.kind);
-        st.bind(QStringLiteral("txsj"), r.when);
-        st.bind(QStringLiteral("txnr"), r.content);
+        st.bind(card, r.card);
+        st.bind(name, r.name);
+        st.bind(kind, r.kind);
+        st.bind(when, r.when);
+        st.bind(content, r.content);
         st.exec();
         st.reset();
     }

@@ -6,10 +6,12 @@
 #include "app/windows.h"
 #include "maintenance/exitbackup.h"
 #include "maintenance/filecheck.h"
+#include "ops/tloginform.h"
 #include "tests/frontdesk/club.h"
 #include "tests/maintenance/files.h"
 #include "tests/support/fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
@@ -79,20 +81,39 @@ TEST_F(DamagedTest, TheMainWindowsExitSaysTheFileIsDamagedAndWhereTheCopiesAre) 
     EXPECT_EQ(files::read(today), QByteArray("this morning's good copy"));
 }
 
-TEST_F(DamagedTest, StartUpWarnsAndStillStarts) {
-    damage();
-    dm().closeAll();
-    conn().close();
-    TtolvaDMForm program;
-    auto windows = app::start(program, nullptr);
-    ASSERT_NE(windows, nullptr);
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Warning);
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("数据恢复")));
-    EXPECT_TRUE(prompts.lastText().contains(QDir::toNativeSeparators(today)));
-    windows.reset();
-    program.closeAll();
-    program.mainADOC.close();
+// The desk does not wait for the check: start-up says nothing, the check after the login
+// window has appeared warns when the file is damaged and is silent when it is sound.
+TEST_F(DamagedTest, TheCheckAfterStartUpWarnsOfADamagedFileOnly) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        if (damaged) damage();
+        dm().closeAll();
+        conn().close();
+        TtolvaDMForm program;
+        auto windows = app::start(program, nullptr);
+        ASSERT_NE(windows, nullptr);
+        EXPECT_TRUE(prompts.shown().empty());
+        auto check = app::checkFileInBackground(program, windows->LoginForm);
+        check->wait();
+        QCoreApplication::processEvents();
+        if (damaged) {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.lastIcon(), ui::Icon::Warning);
+            EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("数据库文件已损坏")));
+            EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("数据恢复")));
+            EXPECT_TRUE(prompts.lastText().contains(QDir::toNativeSeparators(today)));
+        } else {
+            EXPECT_TRUE(prompts.shown().empty());
+        }
+        // The program's own connection was never disturbed: it still writes.
+        EXPECT_NO_THROW(program.mainADOC.exec(QStringLiteral("insert into [会员信息] ([会员卡号]) values('%1')")
+                                                  .arg(damaged ? QStringLiteral("X2") : QStringLiteral("X1"))));
+        check.reset();
+        windows.reset();
+        program.closeAll();
+        program.mainADOC.close();
+        conn().open(folder.databaseFile(), files::kKey);
+    }
 }
 
 } // namespace

@@ -55,6 +55,12 @@ TEST_F(LogViewer, TodaysRowsNewestFirstFilteredLiterally) {
         f.Edit3->setText(QStringLiteral("B%"));
         f.BitBtn1Click();
         EXPECT_EQ(shownSummaries(), QStringList{"改名"}); // % is a character, not a wildcard
+        f.Edit3->setText(QStringLiteral("b_"));
+        f.BitBtn1Click();
+        EXPECT_EQ(shownSummaries(), QStringList{"交费"}); // so is _, and letter case does not count
+        f.Edit3->setText(QStringLiteral("\\"));
+        f.BitBtn1Click();
+        EXPECT_TRUE(shownSummaries().isEmpty());
         f.Edit3->clear();
         f.Edit1->setText(QStringLiteral("前台一"));
         f.DateEdit1->setDate(QDate(2024, 5, 9));
