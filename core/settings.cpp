@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QSysInfo>
 
 namespace core {
 
@@ -29,6 +30,15 @@ bool Settings::setDatabasePassword(const QString& password) {
         if (ini.status() != QSettings::NoError) return false;
     }
     return databasePassword() == password;
+}
+
+QString Settings::database() const { return value("Database", QString()).trimmed(); }
+
+QString Settings::serverPassword() const { return value("Password", QString()); }
+
+QString Settings::desk() const {
+    const QString d = value("Desk", QString()).trimmed();
+    return d.isEmpty() ? QSysInfo::machineHostName() : d;
 }
 
 QString Settings::backupFolder() const { return value("BackupFolder", defaultBackupFolder()); }

@@ -90,7 +90,10 @@ void Connection::open(std::unique_ptr<Engine> engine, const QString& keyOrigin) 
         schema::migrate(*this);
         createTempScratchTables();
     } catch (const EngineError& e) {
+        const bool file = fileEngine() != nullptr;
         close();
+        // A server's failures come in the operator's words from its engine already.
+        if (!file) throw;
         openFailed(e, where, keyOrigin);
     } catch (...) {
         close();
@@ -114,6 +117,22 @@ void Connection::create(const QString& file, const QString& key) {
         // Nothing half-made stays behind a failed creation.
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(suffix));
         openFailed(e, file, QString());
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::create(std::unique_ptr<Engine> engine) {
+    close();
+    attach(std::move(engine));
+    const QString where = m_file;
+    try {
+        if (m_engine->schemaVersion() != 0)
+            throw core::Error(QStringLiteral("数据库 %1 里已经有本系统的表，没有再建立。").arg(where));
+        m_engine->settle();
+        schema::create(*this);
+        createTempScratchTables();
     } catch (...) {
         close();
         throw;

@@ -36,6 +36,9 @@ public:
     void open(std::unique_ptr<Engine> engine, const QString& keyOrigin = QString());
     // Creates a new, empty encrypted file (refuses an existing one).
     void create(const QString& file, const QString& key);
+    // Makes the program's schema in the empty database the engine is open on (refuses
+    // one that holds a schema already) and works on it.
+    void create(std::unique_ptr<Engine> engine);
     void close();
     bool isOpen() const { return m_engine != nullptr; }
     // The database's name in messages (the file, for the file engine).

@@ -4,6 +4,8 @@
 #include "core/password.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/engine.h"
+#include "db/fileengine.h"
 #include "db/statement.h"
 
 #include <QFile>
@@ -321,7 +323,10 @@ const Table& tableNamed(const char* name) {
 }
 } // namespace
 
-int userVersion(Connection& c) { return scalar(c, QStringLiteral("PRAGMA user_version")).toInt(); }
+int userVersion(Connection& c) {
+    if (!c.engine()) throw core::Error(QStringLiteral("数据库未打开"));
+    return c.engine()->schemaVersion();
+}
 
 void create(Connection& c) {
     Transaction tx(c);
@@ -340,7 +345,7 @@ void create(Connection& c) {
     execute(c, QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:czry,:czmm)"),
             {{QStringLiteral("czry"), QString::fromUtf8(kSuperUser)},
              {QStringLiteral("czmm"), core::hashPassword(QString::fromLatin1(kInitialSuperUserPassword))}});
-    c.exec(QStringLiteral("PRAGMA user_version = %1;").arg(kVersion));
+    c.engine()->setSchemaVersion(kVersion);
     tx.commit();
 }
 
@@ -355,16 +360,20 @@ void migrate(Connection& c) {
     requireKnownVersion(c);
     const int version = userVersion(c);
     if (version == kVersion) return;
-    // Before moving the file forward: prove it sound and keep a copy beside it.
-    const QString check = scalar(c, QStringLiteral("PRAGMA integrity_check")).toString();
-    if (check != QStringLiteral("ok")) throw core::Error(QStringLiteral("数据库文件已损坏：") + check);
-    c.checkpoint();
-    const QString copy = c.file() + QStringLiteral(".v%1.bak").arg(version);
-    QFile::remove(copy);
-    QFile::copy(c.file(), copy);
+    // Before moving a file forward: prove it sound and keep a copy beside it. (A server
+    // keeps its own backups; its migration is one transaction like the file's.)
+    if (FileEngine* f = c.fileEngine()) {
+        const QStringList check = f->integrityCheck(true, 1);
+        if (check != QStringList{QStringLiteral("ok")})
+            throw core::Error(QStringLiteral("数据库文件已损坏：") + check.join(QLatin1Char('\n')));
+        c.checkpoint();
+        const QString copy = c.file() + QStringLiteral(".v%1.bak").arg(version);
+        QFile::remove(copy);
+        QFile::copy(c.file(), copy);
+    }
     Transaction tx(c);
     for (int v = version; v < kVersion; ++v) migrations()[static_cast<size_t>(v - 1)](c);
-    c.exec(QStringLiteral("PRAGMA user_version = %1;").arg(kVersion));
+    c.engine()->setSchemaVersion(kVersion);
     tx.commit();
 }
 

@@ -13,6 +13,7 @@ set(RULES
   fileengine
   filter
   schema
+  serverengine
   statement
   statementcapture
 )

@@ -32,6 +32,8 @@ const Case kCases[] = {
      "insert into \"会员信息\" (\"会员卡号\",\"会员姓名\") values($1,$2) returning \"编号\"", {":hykh", ":hyxm"}},
     {"an insert's closing semicolon", "insert into [t] ([a]) values(:a);", "insert into [t] ([a]) values(:a);",
      "insert into \"t\" (\"a\") values($1) returning \"编号\"", {":a"}},
+    {"an insert into a table of no key returns nothing", "insert into [操作人员] ([操作人员]) values(:czry)",
+     "insert into [操作人员] ([操作人员]) values(:czry)", "insert into \"操作人员\" (\"操作人员\") values($1)", {":czry"}},
     {"a script is no single insert", "delete from [t]; insert into [t] ([a]) select [a] from [u];",
      "delete from [t]; insert into [t] ([a]) select [a] from [u];",
      "delete from \"t\"; insert into \"t\" (\"a\") select \"a\" from \"u\";", {}},
