@@ -54,7 +54,10 @@ QPixmap commandPicture(const QString& caption, const QSize& size) {
     f.setBold(true);
     p.setFont(f);
     p.setPen(c.darker(130));
-    const QString glyph = caption.size() > 2 ? caption.mid(caption.size() - 2, 1) : caption.left(1);
+    // Leaving the program reads as 退 (out), not as 系 of 系统.
+    const QString glyph = caption == QStringLiteral("退出系统") ? QStringLiteral("退")
+                          : caption.size() > 2                 ? caption.mid(caption.size() - 2, 1)
+                                                               : caption.left(1);
     p.drawText(disc, Qt::AlignCenter, glyph);
     p.end();
     cache.insert(key, pm);

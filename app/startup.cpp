@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace app {
@@ -32,6 +33,51 @@ bool installQtTranslations() {
     if (!qtbase.isEmpty()) return true;
     if (!qtbase.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
     return QCoreApplication::installTranslator(&qtbase);
+}
+
+namespace {
+// Texts of Qt's dialogs that its Chinese catalogue has no entry for (the type column of
+// the file chooser).
+class MissingQtTexts : public QTranslator {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        struct Text {
+            const char* context;
+            const char* source;
+            const char* chinese;
+        };
+        static const Text kTexts[] = {
+            {"QAbstractFileIconProvider", "Folder", "文件夹"},
+            {"QAbstractFileIconProvider", "Drive", "驱动器"},
+            {"QAbstractFileIconProvider", "File", "文件"},
+            {"QFileSystemModel", "Folder", "文件夹"},
+        };
+        for (const Text& t : kTexts)
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(source, t.source) == 0) return QString::fromUtf8(t.chinese);
+        return {};
+    }
+};
+} // namespace
+
+void useChineseSystemLocale() {
+    // Only the time and message parts: numbers and the character set stay the system's.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        for (const char* part : {"LC_CTYPE", "LC_NUMERIC", "LC_COLLATE", "LC_MONETARY"})
+            if (qEnvironmentVariableIsEmpty(part)) qputenv(part, all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "zh_CN.UTF-8");
+    qputenv("LC_MESSAGES", "zh_CN.UTF-8");
+    qputenv("LANGUAGE", "zh_CN:zh");
+}
+
+void installChineseLocale() {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+    static MissingQtTexts missing;
+    static bool installed = false;
+    if (!installed) installed = QCoreApplication::installTranslator(&missing);
 }
 
 namespace {
@@ -109,11 +155,13 @@ void choosePlatformInputMethod() {
 
 int run(int argc, char** argv) {
     choosePlatformInputMethod();
+    useChineseSystemLocale();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("朴岸健身房管理系统"));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
     installQtTranslations();
+    installChineseLocale();
     QFont base(QStringLiteral("宋体"));
     base.setPixelSize(12);
     QApplication::setFont(base);

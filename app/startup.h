@@ -17,6 +17,12 @@ void applyInputMethod(const QString& name);
 // Qt's own dialogs and buttons (file chooser, print set-up, context menus of edit boxes)
 // in Chinese; false when the translation is not installed.
 bool installQtTranslations();
+// The program's locale is Chinese whatever the system's is, as its texts are: dates and
+// file types in Qt's dialogs, with the few texts of Qt's that its catalogue leaves out.
+// useChineseSystemLocale runs before the application object exists (Qt reads the system
+// locale from the environment once); installChineseLocale after it.
+void useChineseSystemLocale();
+void installChineseLocale();
 // Maps the Windows font names the program uses to the CJK fonts installed here.
 void installFontSubstitutes();
 } // namespace app

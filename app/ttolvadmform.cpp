@@ -6,6 +6,9 @@
 #include "db/serverengine.h"
 #include "maintenance/livefile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 void TtolvaDMForm::connectDatabase() {
     closeAll();
     mainADOC.close();
@@ -19,12 +22,21 @@ void TtolvaDMForm::connectDatabase() {
         return;
     }
     const QString file = core::databaseFile();
+    const QString key = settings.databasePassword();
+    // An installed program's first start for this user: the club's folder in the user's data
+    // folder is new, and the program makes its empty database there. Beside the program a
+    // missing file stays an error: it was lost or moved.
+    if (core::inUserDataFolder() && !QFileInfo::exists(file) && QDir().mkpath(core::dataFolder())) {
+        db::Connection fresh;
+        fresh.create(file, key);
+        fresh.close();
+    }
     if (!m_lock.held() || m_lockedFile != file) {
         if (!m_lock.acquire(file)) throw core::Error(db::DeskLock::inUseMessage(file));
         m_lockedFile = file;
     }
     // A restore or compaction cut off between its two renames left the file aside.
     maintenance::recoverInterruptedSwap(file);
-    mainADOC.open(file, settings.databasePassword(),
+    mainADOC.open(file, key,
                   QStringLiteral("设置文件 %1 的 [tolva] 一节的 Password 项（没有时为程序的默认密码）").arg(ini));
 }

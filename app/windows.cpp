@@ -93,6 +93,7 @@
 #include "settings/tqtszform.h"
 #include "settings/tsrfform.h"
 #include "settings/tuserinfoform.h"
+#include "ui/barchart.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
@@ -641,6 +642,8 @@ void Windows::wireSales(TtolvaDMForm& dm) {
 // Statistics: the five windows from the menus and the side bar, and the hub on the tool
 // bar whose buttons run those same commands (gate and preparation included).
 void Windows::wireStatistics() {
+    // Charts go to the printer as the document the reports print, their text readable.
+    ui::BarChart::printDocument = reports::printPaintedPage;
     TmainForm* main = mainForm;
     main->setCommandAction(QStringLiteral("会员来访统计"), [this] {
         hylfForm->prepare();

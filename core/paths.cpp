@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace core {
 namespace {
@@ -16,9 +18,19 @@ QString programFolder() {
     if (!g_folder.isEmpty()) return g_folder;
     const QByteArray env = qgetenv("TOLVA_HOME");
     if (!env.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(env));
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath();
+        return QFileInfo(beside).isWritable() ? beside : userDataFolder();
+    }
     return QDir::currentPath();
 }
+
+QString userDataFolder() {
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/tolva"));
+}
+
+bool inUserDataFolder() { return programFolder() == userDataFolder(); }
 
 void setProgramFolder(const QString& folder) { g_folder = QDir::cleanPath(folder); }
 
@@ -34,6 +46,12 @@ QString settingsFileIn(const QString& folder) {
 
 QString settingsFile() { return settingsFileIn(programFolder()); }
 
-QString manualFile() { return programFolder() + QStringLiteral("/readme.htm"); }
+QString manualFile() {
+    const QString own = programFolder() + QStringLiteral("/readme.htm");
+    // An installed program's manual stays beside it when the club lives in the user's folder.
+    if (QFileInfo::exists(own) || !QCoreApplication::instance()) return own;
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/readme.htm");
+    return QFileInfo::exists(installed) ? installed : own;
+}
 
 } // namespace core

@@ -21,12 +21,14 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <algorithm>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -36,6 +38,9 @@ namespace frontdesk {
 namespace {
 
 const QString kNoMember = QStringLiteral("请首先选择会员！");
+// The value columns of the panel: the least width of a value and the gap before a caption.
+constexpr int kValueWidth = 120;
+constexpr int kColumnGap = 8;
 const QString kCheckInFunction = QStringLiteral("健身登记");
 const QString kCheckInDenial = QStringLiteral("对不起，您无权进行健身登记操作！");
 
@@ -182,7 +187,7 @@ void MemberPanel::buildValues(QWidget* box) {
         caption->setObjectName(QStringLiteral("Caption%1").arg(25 + i));
         caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
         // A gap between the columns, so that a picker button stays with its own value.
-        if (col > 0) caption->setContentsMargins(16, 0, 0, 0);
+        if (col > 0) caption->setContentsMargins(kColumnGap, 0, 0, 0);
         auto* value = new QLabel(box);
         value->setObjectName(QStringLiteral("Label%1").arg(25 + i));
         // Names and remarks are shown as typed, never read as markup.
@@ -191,17 +196,21 @@ void MemberPanel::buildValues(QWidget* box) {
         QPalette pal = value->palette();
         pal.setColor(QPalette::WindowText, i < 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
         value->setPalette(pal);
-        value->setMinimumWidth(i == 18 ? 260 : 130);
+        // As wide as the longest value a card shows (a last-visit time, a phone number);
+        // the hint wraps within whatever its place gives it.
+        value->setMinimumWidth(i == 18 ? 0 : kValueWidth);
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         *values[i] = value;
-        grid->addWidget(caption, row, col * 2);
         if (i == 18) {
-            // The hint wraps inside its two rows and never pushes the panel taller, so
-            // the grids below stay where they are from one card to the next.
+            // The hint wraps inside its place and never pushes the panel taller, so the
+            // grids below stay where they are from one card to the next.
             value->setWordWrap(true);
-            value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-            grid->addWidget(value, row, col * 2 + 1, 2, 1);
-        } else if (i == 12 || i == 14) {
+            value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            m_hintCaption = caption;
+            continue; // placed by placeHint
+        }
+        grid->addWidget(caption, row, col * 2);
+        if (i == 12 || i == 14) {
             // The coach and the locker carry their pickers beside the value.
             auto* cell = new QHBoxLayout;
             cell->setSpacing(2);
@@ -222,6 +231,8 @@ void MemberPanel::buildValues(QWidget* box) {
     // Rows tall enough that the hint's two rows hold three lines of text.
     const int line = QFontMetrics(bold).lineSpacing();
     for (int r = 0; r < 5; ++r) grid->setRowMinimumHeight(r, (3 * line - grid->verticalSpacing() + 1) / 2);
+    m_values = grid;
+    placeHint(true);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -232,6 +243,37 @@ void MemberPanel::buildValues(QWidget* box) {
     Label39->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Label39, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu2->popup(Label39->mapToGlobal(p)); });
+}
+
+void MemberPanel::placeHint(bool beside) {
+    m_values->removeWidget(m_hintCaption);
+    m_values->removeWidget(Label43);
+    const int line = QFontMetrics(Label43->font()).lineSpacing();
+    if (beside) {
+        // The last two rows of the fourth column.
+        m_values->addWidget(m_hintCaption, 3, 6);
+        m_values->addWidget(Label43, 3, 7, 2, 1);
+        m_values->setRowMinimumHeight(5, 0);
+        m_hintCaption->setContentsMargins(kColumnGap, 0, 0, 0);
+    } else {
+        // A row of its own under the four columns, two lines high.
+        m_values->addWidget(m_hintCaption, 5, 0);
+        m_values->addWidget(Label43, 5, 1, 1, 7);
+        m_values->setRowMinimumHeight(5, 2 * line);
+        m_hintCaption->setContentsMargins(0, 0, 0, 0);
+    }
+    m_hintBeside = beside;
+}
+
+void MemberPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_besideWidth == 0) {
+        // Beside the values the hint wants room for a sentence on a line.
+        const int besideHint = QFontMetrics(Label43->font()).horizontalAdvance(QStringLiteral("该会员快要到期，请即时续费。"));
+        m_besideWidth = minimumSizeHint().width() + std::max(0, besideHint - kValueWidth);
+    }
+    const bool beside = width() >= m_besideWidth;
+    if (beside != m_hintBeside) placeHint(beside);
 }
 
 void MemberPanel::buildTabs() {

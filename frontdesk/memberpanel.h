@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAction;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -141,11 +142,17 @@ public:
     QPushButton* BitBtn18; // 会员销假
     QPushButton* BitBtn17; // 删除请假
 
+    // Whether the hint stands in the fourth column (wide panel) or in a row of its own
+    // under the four columns (a panel narrower than that, as on a 1024 px screen).
+    bool hintBeside() const { return m_hintBeside; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildValues(QWidget* box);
+    void placeHint(bool beside);
     void buildTabs();
     // Looks the card up and shows it with its tabs; false when no member has it (the
     // panel then keeps what it showed).
@@ -167,6 +174,10 @@ private:
     ThydjForm* m_checkin = nullptr;
     QMap<QString, std::function<void()>> m_actions;
     QMap<QString, QObject*> m_laterButtons;
+    QGridLayout* m_values = nullptr;
+    QLabel* m_hintCaption = nullptr;
+    bool m_hintBeside = true;
+    int m_besideWidth = 0; // the least panel width with the hint beside the values
 };
 
 } // namespace frontdesk

@@ -35,10 +35,6 @@ const char* const kSalesSummary =
     "from [会员消费] where +[消费日期]>=:rq1 and +[消费日期]<=:rq2%1 group by [商品编号]) g "
     "join [会员消费] m on m.rowid=(select max(rowid) from [会员消费] where [商品编号]=g.[商品编号] "
     "and [消费日期]=g.[最新]%1)";
-// The typed text as a value: its %, _ and \ match themselves.
-const char* const kTextCondition =
-    " and ([商品编号] like :wz escape '\\' or [商品名称] like :wz escape '\\')";
-
 const QString kClearPurchases = QStringLiteral("delete from [采购汇总]");
 const QString kClearSales = QStringLiteral("delete from [商品销售汇总]");
 
@@ -50,19 +46,41 @@ const QString kSalesUpdate = QStringLiteral("update [商品销售汇总] set [�
 const QString kSalesInsert = QStringLiteral(
     "insert into [商品销售汇总] ([商品编号],[商品名称],[单位],[销售数量]) values(:spbh,:spmc,:dw,:xssl)");
 
-QString likePattern(const QString& text) {
-    QString p = text;
-    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    p.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    p.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + p + QLatin1Char('%');
-}
-
 QVariantMap rangeParams(Journal j, const QDate& from, const QDate& to) {
     if (j == Journal::Purchases) return {{QStringLiteral("rq1"), from}, {QStringLiteral("rq2"), to}};
     // Consumption carries the time of day.
     const core::DayRange r = core::dayRange(from, to);
     return {{QStringLiteral("rq1"), r.from}, {QStringLiteral("rq2"), r.to}};
+}
+
+// The summary of the detail list as it stands, filtered: each item's net quantity with
+// the name and unit of its newest listed row (the list is newest first), as the walk sums
+// it, in memory.
+void summariseList(db::DataModule& dm, Journal j, const db::Dataset& detail) {
+    struct Item {
+        QVariant name, unit;
+        double quantity = 0;
+    };
+    QStringList codes;
+    QHash<QString, Item> items;
+    for (int i = 0; i < detail.recordCount(); ++i) {
+        const QString code = detail.valueAt(i, QStringLiteral("商品编号")).toString();
+        auto it = items.find(code);
+        if (it == items.end()) {
+            it = items.insert(code, {detail.valueAt(i, QStringLiteral("商品名称")), detail.valueAt(i, QStringLiteral("单位"))});
+            codes << code;
+        }
+        it->quantity += detail.valueAt(i, QStringLiteral("数量")).toDouble();
+    }
+    const bool purchases = j == Journal::Purchases;
+    for (const QString& code : codes) {
+        const Item& item = items[code];
+        dm.run(purchases ? kPurchaseInsert : kSalesInsert,
+               {{QStringLiteral("spbh"), code},
+                {QStringLiteral("spmc"), item.name},
+                {QStringLiteral("dw"), item.unit},
+                {purchases ? QStringLiteral("sl") : QStringLiteral("xssl"), item.quantity}});
+    }
 }
 
 } // namespace
@@ -106,16 +124,14 @@ void runQuery(db::DataModule& dm, Journal j, const QDate& from, const QDate& to,
     db::Dataset& detail = openDetail(dm, j, from, to);
     detail.setFilter(codeOrNameFilter(text));
 
-    const QString t = text.trimmed();
-    QVariantMap params = rangeParams(j, from, to);
-    QString condition;
-    if (!t.isEmpty()) {
-        condition = QString::fromUtf8(kTextCondition);
-        params.insert(QStringLiteral("wz"), likePattern(t));
-    }
     db::Transaction tx(dm.mainADOC);
     dm.run(j == Journal::Purchases ? kClearPurchases : kClearSales);
-    dm.run(QString::fromUtf8(j == Journal::Purchases ? kPurchaseSummary : kSalesSummary).arg(condition), params);
+    // The statements' %1 is a further condition on the journal rows; the range needs none.
+    if (text.trimmed().isEmpty())
+        dm.run(QString::fromUtf8(j == Journal::Purchases ? kPurchaseSummary : kSalesSummary).arg(QString()),
+               rangeParams(j, from, to));
+    else
+        summariseList(dm, j, detail);
     tx.commit();
     detail.first();
     summary.open();

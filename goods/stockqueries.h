@@ -33,7 +33,9 @@ void clearSummary(db::DataModule& dm, Journal j);
 
 // "查询": reopens the detail list (ADOQ_jhcx / ADOQ_spxsmx) for the days, newest first,
 // filtered to rows whose 商品编号 or 商品名称 contains the text; rebuilds the summary from
-// exactly those rows with one statement and opens its list (ADODS_cghz / ADODS_spxshz).
+// exactly those rows and opens its list (ADODS_cghz / ADODS_spxshz). Without a text one
+// statement sums the range; with a text the summary is summed from the filtered list
+// itself, so list and summary match letters the same way (é and É, full-width letters).
 void runQuery(db::DataModule& dm, Journal j, const QDate& from, const QDate& to, const QString& text);
 
 // The detail list alone for the days (the window opening: today, no summary).

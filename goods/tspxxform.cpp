@@ -156,8 +156,6 @@ void TspxxForm::prepare() {
     buildTree();
     Edit1->clear();
     Edit2->clear();
-    m_selected = -1;
-    TreeView1->setCurrentItem(nullptr);
     Edit1->setFocus();
 }
 
@@ -176,23 +174,18 @@ void TspxxForm::layoutGrid() {
 void TspxxForm::buildTree(long long selectId) {
     m_tree = goods::loadCategoryTree(m_dm);
     m_items = goods::fillTree(TreeView1, m_tree);
-    m_selected = -1;
-    if (selectId >= 0) {
-        const int node = m_tree.indexOf(selectId);
-        if (node >= 0) {
-            m_selected = node;
-            TreeView1->setCurrentItem(itemOf(node));
-            TreeView1->scrollToItem(itemOf(node));
-        }
-    }
+    QTreeWidgetItem* item = selectId >= 0 ? itemOf(m_tree.indexOf(selectId)) : nullptr;
+    TreeView1->setCurrentItem(item);
+    if (item) TreeView1->scrollToItem(item);
 }
+
+int TspxxForm::selectedNode() const { return goods::nodeOf(TreeView1->currentItem()); }
 
 QTreeWidgetItem* TspxxForm::itemOf(int node) const {
     return node >= 0 && node < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(node)] : nullptr;
 }
 
 void TspxxForm::selectNode(int node) {
-    m_selected = node;
     TreeView1->setFocus();
     TreeView1->setCurrentItem(itemOf(node));
     TreeView1->scrollToItem(itemOf(node));
@@ -201,7 +194,6 @@ void TspxxForm::selectNode(int node) {
 void TspxxForm::Edit1KeyPress() {
     const int node = m_tree.find(Edit1->text());
     if (node < 0) return;
-    // The node found is the one the category buttons act on from now on.
     selectNode(node);
     m_dm.ADODS_spxx.setFilter(goods::parentFilter(m_tree.nodes[static_cast<size_t>(node)].id));
 }
@@ -209,7 +201,6 @@ void TspxxForm::Edit1KeyPress() {
 void TspxxForm::TreeView1MouseDown(QTreeWidgetItem* item) {
     const int node = goods::nodeOf(item);
     if (node < 0) return;
-    m_selected = node;
     const goods::NodeFilter f = goods::clickFilter(m_tree, node);
     if (f.changes) m_dm.ADODS_spxx.setFilter(f.filter);
 }
@@ -217,16 +208,21 @@ void TspxxForm::TreeView1MouseDown(QTreeWidgetItem* item) {
 void TspxxForm::BitBtn1Click() { m_dm.ADODS_spxx.setFilter(goods::codeOrNameFilter(Edit2->text())); }
 
 void TspxxForm::BitBtn2Click() {
-    if (m_selected < 0 || !m_editor) return;
-    const goods::CategoryNode& n = m_tree.nodes[static_cast<size_t>(m_selected)];
-    m_editor->prepareAdd(n.id);
-    if (ui::showModal(*m_editor) == QDialog::Accepted) buildTree(m_editor->savedId());
+    const int selected = selectedNode();
+    if (selected < 0 || !m_editor) return;
+    const long long parent = m_tree.nodes[static_cast<size_t>(selected)].id;
+    m_editor->prepareAdd(parent);
+    if (ui::showModal(*m_editor) != QDialog::Accepted) return;
+    // The new category is shown, and the parent stays selected: a second add makes a sibling.
+    buildTree(parent);
+    if (QTreeWidgetItem* added = itemOf(m_tree.indexOf(m_editor->savedId()))) TreeView1->scrollToItem(added);
 }
 
 void TspxxForm::BitBtn3Click() {
-    if (m_selected < 0 || !m_editor) return;
-    const goods::CategoryNode& n = m_tree.nodes[static_cast<size_t>(m_selected)];
-    if (m_selected == 0) {
+    const int selected = selectedNode();
+    if (selected < 0 || !m_editor) return;
+    const goods::CategoryNode& n = m_tree.nodes[static_cast<size_t>(selected)];
+    if (selected == 0) {
         ui::error(goods::problemText(goods::CategoryProblem::RootFixed));
         return;
     }
@@ -239,9 +235,10 @@ void TspxxForm::BitBtn3Click() {
 }
 
 void TspxxForm::BitBtn4Click() {
-    if (m_selected < 0) return;
+    const int selected = selectedNode();
+    if (selected < 0) return;
     if (!ui::ask(QStringLiteral("该类别将会被删除，确认吗？"))) return;
-    const long long id = m_tree.nodes[static_cast<size_t>(m_selected)].id;
+    const long long id = m_tree.nodes[static_cast<size_t>(selected)].id;
     ui::runHandler([&] {
         const goods::CategoryProblem p = goods::deleteCategory(m_dm, id);
         if (p != goods::CategoryProblem::None) {

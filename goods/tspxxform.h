@@ -31,7 +31,8 @@ public:
     // cleared, no category selected.
     void prepare();
     void layoutGrid();
-    // The tree read again from the database; `selectId` (a category number) selected.
+    // The tree read again from the database; `selectId` (a category number) selected, or
+    // no node when none is given.
     void buildTree(long long selectId = -1);
 
     void Edit1KeyPress();                          // Enter: find a category by name
@@ -48,8 +49,9 @@ public:
     void SpeedButton6Click();                      // 导出
     void done(int r) override;                     // closing drops the filter and the list
 
-    // The node the category buttons act on; -1 when none.
-    int selectedNode() const { return m_selected; }
+    // The node the category buttons act on: the tree's current item, however it became
+    // current (a click, the arrow keys, a find by name); -1 when none.
+    int selectedNode() const;
     const goods::CategoryTree& tree() const { return m_tree; }
     QTreeWidgetItem* itemOf(int node) const;
 
@@ -78,7 +80,6 @@ private:
     TspxxlrForm* m_entry = nullptr;
     goods::CategoryTree m_tree;
     std::vector<QTreeWidgetItem*> m_items; // by node index
-    int m_selected = -1;
 };
 
 namespace goods {

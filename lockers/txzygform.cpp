@@ -103,12 +103,13 @@ void TxzygForm::prepare(Mode mode, const lockers::Renter& who) {
     DBGrid1->centreTitles();
     DBGrid1->hideColumn(0);
     DBGrid1->setWidthsFrom(1, {80, 110, 80, 80, 200});
-    if (!ds.isEmpty()) {
-        ds.first();
-        DBGrid1CellClick();
-    } else {
-        showLocker(0, QString(), QString(), core::Money());
-    }
+    ds.first();
+    // While the window is open its labels follow the list's current row, however it moves:
+    // a click, the arrow keys, a search that leaves other rows, a reopen after a refusal.
+    for (const QMetaObject::Connection& c : m_follow) disconnect(c);
+    m_follow = {connect(&ds, &db::Dataset::currentChanged, this, [this] { followList(); }),
+                connect(&ds, &db::Dataset::reset, this, [this] { followList(); })};
+    followList();
     Edit1->setFocus();
 }
 
@@ -140,9 +141,14 @@ void TxzygForm::CheckBox1Click() { m_dm.ADODS_ygsz.setFilter(lockers::pickerFilt
 
 void TxzygForm::Edit1Change() { CheckBox1Click(); }
 
-void TxzygForm::DBGrid1CellClick() {
+void TxzygForm::DBGrid1CellClick() { followList(); }
+
+void TxzygForm::followList() {
     const db::Dataset& ds = m_dm.ADODS_ygsz;
-    if (!ds.isOpen() || ds.isEmpty() || ds.eof()) return;
+    if (!ds.isOpen() || ds.isEmpty() || ds.eof()) {
+        showLocker(0, QString(), QString(), core::Money());
+        return;
+    }
     showLocker(ds.integer(QStringLiteral("编号")), ds.text(QStringLiteral("衣柜编号")), ds.text(QStringLiteral("衣柜名称")), ds.money(QStringLiteral("押金")));
 }
 
@@ -151,6 +157,7 @@ void TxzygForm::CurrencyEdit1Change() { showTotal(); }
 void TxzygForm::BitBtn1Click() {
     QDate from, to;
     if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
+    followList(); // the rental is the highlighted row's
     const lockers::RentalEntry e{m_locker, from, to, CurrencyEdit1->money(), Edit2->text(), m_lockerId};
     ui::runHandler(
         [&] {
@@ -174,6 +181,8 @@ void TxzygForm::BitBtn1Click() {
 void TxzygForm::BitBtn2Click() { reject(); }
 
 void TxzygForm::done(int r) {
+    for (const QMetaObject::Connection& c : m_follow) disconnect(c);
+    m_follow.clear();
     m_dm.ADODS_ygsz.clearFilter();
     m_dm.ADODS_ygsz.close();
     QDialog::done(r);

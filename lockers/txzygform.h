@@ -6,6 +6,7 @@
 #include "lockers/rental.h"
 
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -41,7 +42,7 @@ public:
 
     void CheckBox1Click();       // 显示所有衣柜
     void Edit1Change();          // search
-    void DBGrid1CellClick();     // the clicked locker into the rental
+    void DBGrid1CellClick();     // the clicked locker into the rental (the labels follow the list)
     void CurrencyEdit1Change();  // 金额合计 follows the rent
     void BitBtn1Click();         // 保存
     void BitBtn2Click();         // 退出
@@ -65,6 +66,8 @@ public:
     void done(int r) override; // closing drops the filter and closes the list
 
 private:
+    // The list's current row into the labels and the rental; empty labels when none.
+    void followList();
     void showLocker(long long id, const QString& code, const QString& name, core::Money deposit);
     void showTotal();
 
@@ -76,4 +79,5 @@ private:
     core::Money m_deposit;
     bool m_saved = false;
     QString m_chosen;
+    std::vector<QMetaObject::Connection> m_follow; // to the list, while the window is open
 };

@@ -17,13 +17,41 @@ QDate creationDateUtc(const QFileInfo& file) {
     return (born.isValid() ? born : file.lastModified()).toUTC().date();
 }
 
+namespace {
+
+// The first bytes of an encrypted database file are its random salt, chosen when the file
+// was created and carried by every copy of it: they tell one club's database from another's.
+QByteArray databaseSalt(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+}
+
+// An encrypted database file is a whole number of pages of at least 1 KiB.
+bool looksLikeDatabase(const QFileInfo& file) {
+    return file.size() >= 1024 && file.size() % 1024 == 0;
+}
+
+// Where this exit's copy goes. The exit copies of several club folders may share one folder:
+// a copy of the day's name made from another club's database is never replaced, and this
+// club's copy then carries its database's salt in its name.
+QString exitCopyPath(const QDir& dir, const QString& databaseFile, const QDate& today) {
+    const QString day = QStringLiteral("qmx") + core::shortDateText(today);
+    const QString own = dir.filePath(day + QStringLiteral(".clb"));
+    const QByteArray salt = databaseSalt(databaseFile);
+    const QFileInfo there(own);
+    if (!there.exists() || !looksLikeDatabase(there) || salt.size() < 16 || databaseSalt(own) == salt) return own;
+    return dir.filePath(day + QLatin1Char('-') + QString::fromLatin1(salt.left(4).toHex()) + QStringLiteral(".clb"));
+}
+
+} // namespace
+
 ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folder, const QDate& today,
                                const std::function<QDate(const QFileInfo&)>& createdOn) {
     ExitBackupResult result;
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder)) return result;
 
-    const QString target = dir.filePath(QStringLiteral("qmx") + core::shortDateText(today) + QStringLiteral(".clb"));
+    const QString target = exitCopyPath(dir, databaseFile, today);
     // The copy is made from within the data folder; the previous current folder comes back.
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QFileInfo(databaseFile).absolutePath());

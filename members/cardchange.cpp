@@ -14,6 +14,9 @@ const char* const kReadMember = "select [会员卡号],[会员姓名],[会员类
 const char* const kMemberExists = "select count(*) from [会员信息] where [会员卡号]=:hykh";
 // Table names come from the fixed lists below, never from input.
 const char* const kMoveCard = "update [%1] set [会员卡号]=:newhykh where [会员卡号]=:oldhykh";
+// The members this member introduced name it by card number.
+const char* const kMoveIntroducer = "update [会员信息] set [介绍人卡号]=:newhykh where [介绍人卡号]=:oldhykh";
+const char* const kDropIntroducer = "update [会员信息] set [介绍人卡号]='' where [介绍人卡号]=:hykh";
 const char* const kSetStatus = "update [会员信息] set [会员状态]=:hyzt where [会员卡号]=:hykh";
 const char* const kDeleteRows = "delete from [%1] where [会员卡号]=:hykh";
 const char* const kFreeLockers = "update [衣柜设置] set [状态]='可用',[会员卡号]='',[会员姓名]='',[到期日期]=null "
@@ -80,12 +83,13 @@ CardChangeRefusal changeCard(db::DataModule& dm, const QString& oldCard, const Q
 
     db::Transaction tx(dm.mainADOC);
     const MemberCard m = requireMember(dm, oldCard);
-    for (const QString& table : cardTables())
-        dm.run(QString::fromUtf8(kMoveCard).arg(table),
-               {{QStringLiteral("newhykh"), to}, {QStringLiteral("oldhykh"), oldCard}});
-    ops::logAction(dm, {QStringLiteral("会员换卡"), to,
+    const QVariantMap cards{{QStringLiteral("newhykh"), to}, {QStringLiteral("oldhykh"), oldCard}};
+    for (const QString& table : cardTables()) dm.run(QString::fromUtf8(kMoveCard).arg(table), cards);
+    dm.run(QString::fromUtf8(kMoveIntroducer), cards);
+    // The former number kept with the row finds the receipts logged under it.
+    ops::logAction(dm, {ops::kCardChange, to,
                         m.name + QStringLiteral("：") + ops::changed(QStringLiteral("会员卡号"), oldCard, to),
-                        {}, {}, operatorName, now});
+                        {}, oldCard, operatorName, now});
     tx.commit();
     return CardChangeRefusal::None;
 }
@@ -124,6 +128,8 @@ void deleteMember(db::DataModule& dm, const QString& card, const QString& operat
     const MemberCard m = requireMember(dm, card);
     for (const QString& table : deletionTables()) dm.run(QString::fromUtf8(kDeleteRows).arg(table), {{kCard, card}});
     dm.run(QString::fromUtf8(kFreeLockers), {{kCard, card}});
+    // A number given out again inherits no introductions.
+    dm.run(QString::fromUtf8(kDropIntroducer), {{kCard, card}});
     dm.run(QString::fromUtf8(kDeleteMember), {{kCard, card}});
     ops::logAction(dm, {QStringLiteral("删除会员"), card,
                         QStringLiteral("删除会员 %1（%2）及其全部记录").arg(m.name, m.type), {}, {}, operatorName, now});

@@ -38,8 +38,9 @@ enum class CardChangeRefusal { None, Empty, Exists };
 // "会员卡号不能为空，请重新输入！", "该会员卡号已存在，请输入其它卡号！".
 QString refusalText(CardChangeRefusal r);
 
-// Gives the member of `oldCard` the new number (trimmed) in every table of cardTables(),
-// in one transaction. Refused, with nothing written, when the new number is empty or a
+// Gives the member of `oldCard` the new number (trimmed) in every table of cardTables()
+// and as the introducer of the members it introduced, in one transaction; the log row
+// keeps the former number. Refused, with nothing written, when the new number is empty or a
 // member has it already (the member's own number included). Throws core::Error (nothing
 // written) when the member is gone or the engine fails.
 CardChangeRefusal changeCard(db::DataModule& dm, const QString& oldCard, const QString& newCard,
@@ -63,7 +64,7 @@ const QStringList& deletionTables();
 
 // Deletes the member of the card everywhere, in one transaction: the rows of
 // deletionTables(), every locker rented to the card back to "可用" with no member and no
-// expiry, the member's row. Throws core::Error (nothing written) when the operator is
+// expiry, the card taken off the members it introduced, the member's row. Throws core::Error (nothing written) when the operator is
 // not the super user, the member is gone or the engine fails.
 void deleteMember(db::DataModule& dm, const QString& card, const QString& operatorName, const QDateTime& now);
 

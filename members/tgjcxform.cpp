@@ -58,6 +58,12 @@ void setItems(QComboBox* box, const QStringList& items) {
 
 int number(const QLineEdit* e) { return e->text().trimmed().toInt(); }
 
+// A date box shows its mask's dashes even when empty.
+bool filledIn(const QLineEdit* e) {
+    const auto* date = qobject_cast<const ui::DateEdit*>(e);
+    return date ? !date->isEmpty() : !e->text().isEmpty();
+}
+
 } // namespace
 
 TgjcxForm::TgjcxForm(db::DataModule& dm) : m_dm(dm) {
@@ -146,7 +152,7 @@ TgjcxForm::TgjcxForm(db::DataModule& dm) : m_dm(dm) {
         for (QLineEdit* b : boxes)
             connect(b, &QLineEdit::textChanged, this, [tick, boxes] {
                 bool any = false;
-                for (QLineEdit* e : boxes) any = any || !e->text().isEmpty();
+                for (QLineEdit* e : boxes) any = any || filledIn(e);
                 tick->setChecked(any);
             });
     };
@@ -221,5 +227,15 @@ members::AdvancedQuery TgjcxForm::query() const {
     return q;
 }
 
-void TgjcxForm::BitBtn1Click() { accept(); }
+void TgjcxForm::BitBtn1Click() {
+    // A date typed into a ticked criterion must be a date: the query never drops it unsaid.
+    const std::pair<const QCheckBox*, ui::DateEdit*> dates[] = {{CheckBox7, DateEdit1}, {CheckBox7, DateEdit2},
+                                                                {CheckBox8, DateEdit3}, {CheckBox8, DateEdit4},
+                                                                {CheckBox9, DateEdit5}, {CheckBox9, DateEdit6}};
+    for (const auto& [tick, box] : dates) {
+        QDate d;
+        if (tick->isChecked() && !box->isEmpty() && !ui::readDate(box, &d)) return;
+    }
+    accept();
+}
 void TgjcxForm::BitBtn2Click() { reject(); }

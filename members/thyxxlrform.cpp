@@ -464,6 +464,7 @@ void ThyxxlrForm::BitBtn1Click() {
         }
         return;
     }
+    if (!ui::readDate(DateEdit1, &e.joined)) return;
     if (!ui::runHandler([&] {
             if (adding)
                 members::addMember(m_dm, e, core::session().operatorName, core::now());

@@ -19,7 +19,8 @@ struct LogEntry {
     QString card;       // 会员卡号 the action was about; empty: none
     QString summary;    // 摘要
     core::Money amount; // 金额: the money the action moved; 0: none
-    QString receipt;    // 小票: the printed receipt's lines, kept to print it again
+    QString receipt;    // 小票: the printed receipt's lines, kept to print it again; for a
+                        // card change (kCardChange), the number the card changed from
     QString operatorName; // empty: the signed-in operator
     QDateTime when;       // invalid: now
 };
@@ -30,8 +31,12 @@ void logAction(db::DataModule& dm, const LogEntry& e);
 // "旧 → 新" for a changed value, as the summaries show modifications.
 QString changed(const QString& what, const QString& before, const QString& after);
 
-// The receipt kept with the newest row of one of `functions` for the card at `when`;
-// empty when none was kept.
+// The function of a card change's row: 会员卡号 the new number, 小票 the former one, so the
+// rows logged under a former number are found again (the log is never rewritten).
+inline const QString kCardChange = QStringLiteral("会员换卡");
+
+// The receipt kept with the newest row of one of `functions` for the member now holding
+// `card` at `when`, under the number the member had then; empty when none was kept.
 QString storedReceipt(db::DataModule& dm, const QStringList& functions, const QString& card, const QDateTime& when);
 
 // A receipt printed again carries this after the club's name.

@@ -2,6 +2,7 @@
 
 #include "core/password.h"
 #include "db/datamodule.h"
+#include "db/schema.h"
 #include "ops/actionlog.h"
 
 namespace ops {
@@ -32,6 +33,11 @@ PasswordChange changePassword(db::DataModule& dm, const QString& operatorName, c
     logAction(dm, {QStringLiteral("更改密码"), {}, QStringLiteral("更改了操作员 %1 的密码").arg(operatorName), {}, {}, operatorName, {}});
     tx.commit();
     return PasswordChange::Ok;
+}
+
+bool superUserHasInitialPassword(db::DataModule& dm) {
+    return checkSignIn(dm, QString::fromUtf8(db::schema::kSuperUser),
+                       QString::fromLatin1(db::schema::kInitialSuperUserPassword)) == SignIn::Ok;
 }
 
 QString clubName(db::DataModule& dm) {

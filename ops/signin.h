@@ -21,6 +21,10 @@ enum class PasswordChange { Ok, EmptyNew, Mismatch, WrongOld };
 PasswordChange changePassword(db::DataModule& dm, const QString& operatorName, const QString& oldPassword,
                               const QString& newPassword, const QString& confirmation);
 
+// Whether the super user still signs in with the initial password the schema gave it (the
+// login window shows that password only then).
+bool superUserHasInitialPassword(db::DataModule& dm);
+
 // The club's name (用户信息.用户名称).
 QString clubName(db::DataModule& dm);
 

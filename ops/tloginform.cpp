@@ -65,6 +65,18 @@ TLoginForm::TLoginForm(db::DataModule& dm) : m_dm(dm) {
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
+void TLoginForm::setSplash(QWidget* splash) {
+    m_splash = splash;
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!splash || !s) return;
+    const QRect room = s->availableGeometry();
+    const int gap = 8;
+    const int titleBar = 30; // the window frame above the box
+    const QRect below(QPoint(room.center().x() - width() / 2, splash->geometry().bottom() + gap),
+                      size() + QSize(0, titleBar));
+    if (room.contains(below)) move(below.topLeft());
+}
+
 void fillOperatorList(db::DataModule& dm, QComboBox* operators, QLineEdit* password) {
     operators->clear();
     operators->addItems(ops::operatorNames(dm));
@@ -91,6 +103,9 @@ bool verifySignIn(db::DataModule& dm, const QString& operatorName, QComboBox* op
 
 void TLoginForm::FormCreate() {
     fillOperatorList(m_dm, ComboBox1, Edit1);
+    // The initial password is shown to whoever stands at the desk only while it still opens
+    // the super user's account.
+    Panel2->setVisible(ops::superUserHasInitialPassword(m_dm));
     core::session().operatorName = ComboBox1->currentText();
 }
 

@@ -30,7 +30,9 @@ public:
     void BitBtn2Click(); // 关闭系统
 
     // The splash window, hidden and released by the first successful login.
-    void setSplash(QWidget* splash) { m_splash = splash; }
+    // The splash stays up until the login succeeds: the login box then stands below it,
+    // so that the splash's title stays in view (centred on the screen when there is no room).
+    void setSplash(QWidget* splash);
     // Runs after a successful login with the operator and the club's name.
     void setSignedIn(std::function<void(const QString&, const QString&)> f) { m_signedIn = std::move(f); }
 

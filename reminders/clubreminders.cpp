@@ -5,6 +5,8 @@
 #include "db/statement.h"
 #include "frontdesk/cardlookup.h"
 
+#include <QSet>
+
 namespace reminders {
 namespace {
 
@@ -19,8 +21,10 @@ const QString kBirthdays = QStringLiteral(
 const QString kExpiries = QStringLiteral(
     "select [会员卡号],[会员姓名],[会员类型],[到期日期],[会员状态] from [会员信息] "
     "where [会员状态]='可用' and [到期日期] is not null and [到期日期]<:limit order by [会员卡号]");
+// A renewal adds a 租用 row of its own to the rental, ending where the rental ends: the
+// first row of each card and locker stands for the rental.
 const QString kLockers = QStringLiteral(
-    "select [会员卡号],[会员姓名],[会员类型],[截止日期] from [衣柜出租] "
+    "select [会员卡号],[会员姓名],[会员类型],[截止日期],[衣柜编号] from [衣柜出租] "
     "where [出租状态]='租用' and [截止日期] is not null and [截止日期]<:limit order by [编号]");
 // One-off reminders of today and every recurring one; the rule decides the recurring ones.
 const QString kEvents = QStringLiteral(
@@ -108,7 +112,11 @@ std::vector<ClubReminder> dueLockers(db::DataModule& dm, const QDate& today, int
     std::vector<ClubReminder> out;
     db::Statement st(dm.mainADOC, kLockers);
     st.bind(QStringLiteral("limit"), core::storedDateText(today.addDays(static_cast<qint64>(leadDays) + 1)));
+    QSet<QPair<QString, QString>> rentals; // card, locker
     while (st.next()) {
+        const QPair<QString, QString> rental{st.value(0).toString(), st.value(4).toString()};
+        if (rentals.contains(rental)) continue;
+        rentals.insert(rental);
         frontdesk::DeskMember m = holder(st);
         m.rentalEnds = storedDate(st.value(3).toString());
         m.days.locker = leadDays;

@@ -30,7 +30,8 @@ struct ClubReminder {
 std::vector<ClubReminder> dueBirthdays(db::DataModule& dm, const QDate& today, int leadDays);
 // Members in use ("可用") whose card runs out within `leadDays` or has run out, by card number.
 std::vector<ClubReminder> dueCardExpiries(db::DataModule& dm, const QDate& today, int leadDays);
-// Running rentals (租用) that end within `leadDays` or have ended, in the order entered.
+// Running rentals (租用) that end within `leadDays` or have ended, one row per rented
+// locker, in the order entered.
 std::vector<ClubReminder> dueLockers(db::DataModule& dm, const QDate& today, int leadDays);
 // Event reminders due today, by kind and then in the order entered.
 std::vector<ClubReminder> dueEvents(db::DataModule& dm, const QDate& today);

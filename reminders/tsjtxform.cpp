@@ -125,6 +125,7 @@ void TsjtxForm::buildQueryPage(QWidget* page) {
                               word(QStringLiteral("日 至")), ComboBox6, word(QStringLiteral("月")), ComboBox7,
                               word(QStringLiteral("日"))});
     for (QWidget* w : m_ranges) top->addWidget(w);
+    ComboBox1Change(); // one range line at a time, from the start: the row is as wide as it
     top->addStretch(1);
     BitBtn5 = ui::button(page, "BitBtn5", QStringLiteral("查询"));
     BitBtn6 = ui::button(page, "BitBtn6", QStringLiteral("打印"));
@@ -279,8 +280,9 @@ void TsjtxForm::BitBtn5Click() {
                 return;
             }
             q.leadDays = *n;
-            q.from = DateEdit3->date();
-            q.to = DateEdit4->date();
+            if (q.kind == reminders::QueryKind::OneOff &&
+                (!ui::readDate(DateEdit3, &q.from) || !ui::readDate(DateEdit4, &q.to)))
+                return;
             q.timeFrom = MaskEdit1->text();
             q.timeTo = MaskEdit2->text();
             q.dayFrom = dayOf(ComboBox2);

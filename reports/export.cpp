@@ -21,6 +21,21 @@ QString cannotWrite(const QString& path, const QString& why = {}) {
     return QStringLiteral("无法写入文件：") + path + (why.isEmpty() ? QString() : QStringLiteral("\n") + why);
 }
 
+// A text a spreadsheet would take for a number when it opens the file: a card number, a
+// phone number, a code of digits. Read as a number it loses its leading zeros and, past
+// 11 digits, its last ones.
+bool readAsNumber(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (!c.isDigit() || c.unicode() > 0x7F) return false;
+    return true;
+}
+
+// Digits kept as text in every spreadsheet: the cell is the text formula ="0012".
+QString csvTextOfDigits(const QString& digits) {
+    return QStringLiteral("=\"") + digits + QLatin1Char('"');
+}
+
 void writeCsv(const RowSource& rows, const std::vector<ExportColumn>& columns, const QString& path) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) throw core::Error(cannotWrite(path, f.errorString()));
@@ -35,8 +50,11 @@ void writeCsv(const RowSource& rows, const std::vector<ExportColumn>& columns, c
     line(titles);
     for (int r = 0; r < rows.rowCount(); ++r) {
         QStringList fields;
-        for (const ExportColumn& c : columns)
-            fields << csvField(displayText(rows.value(r, c.field), c.kind), c.kind == FieldKind::Text);
+        for (const ExportColumn& c : columns) {
+            const QString text = displayText(rows.value(r, c.field), c.kind);
+            fields << (c.kind == FieldKind::Text && readAsNumber(text) ? csvTextOfDigits(text)
+                                                                      : csvField(text, c.kind == FieldKind::Text));
+        }
         line(fields);
     }
     f.write("\xEF\xBB\xBF");

@@ -1,7 +1,9 @@
 #pragma once
 // "导出": writes the rows a list shows (a dataset's visible rows, in order) to a file,
 // .xlsx or .csv as the file's extension says. In .xlsx money is a number with two
-// decimals and dates are dates; .csv is UTF-8 with a byte-order mark, quoted as needed.
+// decimals and dates are dates; .csv is UTF-8 with a byte-order mark, quoted as needed,
+// and a text of digits (card and phone numbers, codes) written as ="0012" so that a
+// spreadsheet keeps it text.
 #include "reports/reportlayout.h"
 #include "reports/rowsource.h"
 

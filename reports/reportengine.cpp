@@ -560,8 +560,7 @@ bool paintPages(const PageModel& model, QPagedPaintDevice& device, int fromPage,
     return p.end();
 }
 
-void writePdf(const PageModel& model, const QString& path) {
-    const QString cannotWrite = QStringLiteral("无法写入文件：") + path;
+QByteArray pdfDocument(const PageModel& model, int fromPage, int toPage) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -569,12 +568,19 @@ void writePdf(const PageModel& model, const QString& path) {
         w.setResolution(600);
         w.setCreator(QStringLiteral("tolva"));
         w.setTitle(model.title);
-        if (!paintPages(model, w)) throw core::Error(cannotWrite);
+        if (!paintPages(model, w, fromPage, toPage)) return {};
     }
+    return withIdeographsInTextLayer(pdf.data(), radicalReadings(model));
+}
+
+void writePdf(const PageModel& model, const QString& path, int fromPage, int toPage) {
+    const QString cannotWrite = QStringLiteral("无法写入文件：") + path;
+    const QByteArray pdf = pdfDocument(model, fromPage, toPage);
+    if (pdf.isEmpty()) throw core::Error(cannotWrite);
     // Written whole or not at all: a failed save leaves no half file behind.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw core::Error(cannotWrite + QLatin1Char('\n') + file.errorString());
-    file.write(withIdeographsInTextLayer(pdf.data(), radicalReadings(model)));
+    file.write(pdf);
     if (!file.commit()) throw core::Error(cannotWrite + QLatin1Char('\n') + file.errorString());
 }
 

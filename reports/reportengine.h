@@ -5,6 +5,7 @@
 // onto any paged device: the preview's printer, a real printer, or a PDF file.
 #include "reports/reportlayout.h"
 
+#include <QByteArray>
 #include <QLineF>
 #include <QRectF>
 #include <QString>
@@ -69,8 +70,13 @@ PageModel layoutPages(const ReportLayout& layout, const RowSource* rows, const L
 bool paintPages(const PageModel& model, QPagedPaintDevice& device, int fromPage = 0, int toPage = 0);
 void paintPage(const PageModel& model, int page, QPainter& painter, double dotsPerMm);
 
+// Pages fromPage..toPage (as paintPages) as a PDF document whose text reads as it was
+// written (the fonts' radical glyphs named as the ideographs drawn); empty when it could
+// not be painted. The PDF button and the printers get the same document.
+QByteArray pdfDocument(const PageModel& model, int fromPage = 0, int toPage = 0);
+
 // Writes the model as a PDF file; throws core::Error when the file cannot be written.
-void writePdf(const PageModel& model, const QString& path);
+void writePdf(const PageModel& model, const QString& path, int fromPage = 0, int toPage = 0);
 
 // The paper as a page layout without margins.
 QPageLayout pageLayoutOf(const Paper& paper);

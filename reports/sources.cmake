@@ -5,6 +5,7 @@ set(RULES
   layouts
   pdftextlayer
   previewrules
+  printjob
   reportengine
   reportlayout
   rowsource

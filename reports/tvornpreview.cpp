@@ -3,12 +3,14 @@
 #include "core/errors.h"
 #include "db/datamodule.h"
 #include "reports/previewrules.h"
+#include "reports/printjob.h"
 #include "ui/choosers.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
 #include "ui/modal.h"
 #include "ui/prompts.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QLabel>
@@ -226,9 +228,13 @@ void TVornPreview::ToolButton10Click() {
     }
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("QPrintDialog"));
+    dialog.setWindowTitle(QStringLiteral("打印机和页面设置"));
     dialog.setMinMax(1, m_model.pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // A set-up: its button stores the choices for the next print and prints nothing.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("确定"));
     if (ui::showModal(dialog) != QDialog::Accepted) return;
 
     kept.printerName = printer.printerName();
@@ -259,7 +265,15 @@ bool TVornPreview::printOn(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setCopyCount(kept.copies);
     printer.setDocName(m_layout.title);
-    return paintPages(m_model, printer, kept.fromPage, kept.toPage);
+    // The printer gets the document the PDF button saves, its text mapped the same way,
+    // rather than Qt's own rendering of the pages, whose text layer names radicals.
+    const QByteArray pdf = pdfDocument(m_model, kept.fromPage, kept.toPage);
+    if (pdf.isEmpty()) return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat) return writeDocument(pdf, printer.outputFileName());
+    const QString refused =
+        sendToQueue(pdf, {printer.printerName(), m_layout.title, kept.copies, m_model.paper});
+    m_queueError = refused;
+    return refused.isEmpty();
 }
 
 void TVornPreview::ToolButton11Click() {
@@ -267,7 +281,9 @@ void TVornPreview::ToolButton11Click() {
     QPrinter printer(QPrinter::HighResolution);
     const QString name = printerSettings(m_layout.name).printerName;
     if (!name.isEmpty()) printer.setPrinterName(name);
-    if (!printOn(printer)) ui::error(QStringLiteral("打印失败，请检查打印机。"));
+    if (!printOn(printer))
+        ui::error(QStringLiteral("打印失败，请检查打印机。") +
+                  (m_queueError.isEmpty() ? QString() : QLatin1Char('\n') + m_queueError));
 }
 
 void TVornPreview::ToolButton12Click() {
@@ -281,6 +297,20 @@ void TVornPreview::ToolButton12Click() {
 
 void TVornPreview::BitBtn1Click() {
     reject();
+}
+
+bool printPaintedPage(QPrinter& printer, const QString& title,
+                      const std::function<void(QPainter&, const QRectF&)>& paint) {
+    const QPageLayout page = printer.pageLayout();
+    const QRectF sheet = page.fullRect(QPageLayout::Millimeter);
+    Paper paper = Paper::custom(sheet.width(), sheet.height());
+    paper.a4 = page.pageSize().id() == QPageSize::A4;
+    const PaintedJob job{printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString(),
+                         {printer.printerName(), title, printer.copyCount(), paper},
+                         page};
+    const QString refused = printPainted(job, paint);
+    if (!refused.isEmpty()) ui::error(QStringLiteral("打印失败，请检查打印机。\n") + refused);
+    return refused.isEmpty();
 }
 
 void preview(const ReportLayout& layout, const RowSource* rows, const Labels& labels) {

@@ -5,7 +5,10 @@
 #include "reports/reportengine.h"
 
 #include <QDialog>
+#include <QRectF>
 #include <functional>
+
+class QPainter;
 
 class QLabel;
 class QPrintPreviewWidget;
@@ -66,7 +69,9 @@ class TVornPreview : public QDialog {
     int zoomPercent() const;
 
     // Prints the report on the printer with its kept settings (printer, copies, page
-    // range); false when the printer could not be painted on.
+    // range): the document the PDF button saves goes to the printer's queue, or into the
+    // printer's file when it prints to a PDF file. False when the document could not be
+    // made, written or queued.
     bool printOn(QPrinter& printer) const;
 
     // The installed printers' names; tests replace it to play a machine with or without one.
@@ -87,11 +92,17 @@ class TVornPreview : public QDialog {
     Labels m_labels;
     PageModel m_model;
     QPrinter* m_printer;
+    mutable QString m_queueError; // the queue's refusal of the last print
 };
 
 // Lays the report out over the rows (or its labels alone) and shows it in a new preview
 // window; returns when the window is closed. The layout's kept printer settings apply.
 void preview(const ReportLayout& layout, const RowSource* rows, const Labels& labels = {});
+
+// A painted page (a chart) printed as the reports print: the document made by printPainted,
+// into the printer's file or to its queue under the job's name. A refusal is shown.
+bool printPaintedPage(QPrinter& printer, const QString& title,
+                      const std::function<void(QPainter&, const QRectF&)>& paint);
 // The same over a dataset, walked in the state it stands: its visible rows in order.
 void preview(const ReportLayout& layout, const db::Dataset& rows, const Labels& labels = {});
 // The same over the data module's dataset that the layout names (none for a layout of

@@ -9,7 +9,7 @@ shift
 
 packages=(cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-charts-dev qt6-translations-l10n libsqlcipher-dev sqlcipher libpq-dev postgresql libsodium-dev
-  libjpeg-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg-dev libxlsxwriter-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk poppler-utils)
 
 missing=()

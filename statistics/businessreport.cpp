@@ -143,6 +143,20 @@ QHash<QString, QString> sheetTexts(const QString& periodText, const BusinessFigu
     };
 }
 
+QHash<QString, QVariant> sheetFigures(const BusinessFigures& f) {
+    const auto money = [](const core::Money& m) { return QVariant::fromValue(m.yuan()); };
+    return {
+        {QStringLiteral("Label20"), money(f.opening)},      {QStringLiteral("Label21"), money(f.renewal)},
+        {QStringLiteral("Label36"), money(f.topUp)},        {QStringLiteral("Label37"), money(f.discount)},
+        {QStringLiteral("Label22"), money(f.cardSpend)},    {QStringLiteral("Label23"), money(f.cashSpend)},
+        {QStringLiteral("Label24"), money(f.creditSpend)},  {QStringLiteral("Label25"), money(f.spendTotal())},
+        {QStringLiteral("Label26"), f.lessonsSold},         {QStringLiteral("Label27"), f.lessonsGiven},
+        {QStringLiteral("Label28"), money(f.lessonAmount)}, {QStringLiteral("Label38"), money(f.rent)},
+        {QStringLiteral("Label39"), money(f.deposit)},      {QStringLiteral("Label40"), money(f.lockerTotal())},
+        {QStringLiteral("Label29"), money(f.cashIncome())},
+    };
+}
+
 reports::Labels sheetReportLabels(const QHash<QString, QString>& sheet, const QDateTime& printed) {
     reports::Labels l;
     for (const SheetValue& v : sheetValues())

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QVariant>
 #include <QString>
 #include <vector>
 
@@ -75,6 +76,9 @@ const std::vector<SheetValue>& sheetValues();
 QHash<QString, QString> sheetPlaceholders();
 // The texts of the sheet for a period's figures.
 QHash<QString, QString> sheetTexts(const QString& periodText, const BusinessFigures& f);
+// The same values as figures for an export, by the window's label names: money as a
+// core::Money, counts as whole numbers (the period, Label19, is not among them).
+QHash<QString, QVariant> sheetFigures(const BusinessFigures& f);
 // The printed sheet's labels for the window's texts, with the print time.
 reports::Labels sheetReportLabels(const QHash<QString, QString>& sheet, const QDateTime& printed);
 

@@ -3,7 +3,6 @@
 #include "reports/export.h"
 #include "ui/choosers.h"
 #include "ui/dbgrid.h"
-#include "ui/edits.h"
 #include "ui/formlayout.h"
 #include "ui/handler.h"
 #include "ui/prompts.h"
@@ -26,14 +25,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& captio
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
-
-bool readDate(ui::DateEdit* box, QDate* out) {
-    *out = box->date();
-    if (out->isValid()) return true;
-    ui::error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
-    box->setFocus();
-    return false;
-}
 
 void exportGrid(const ui::DBGrid& grid, const db::Dataset& ds, const QString& suggestedName) {
     const QString path = ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), suggestedName);

@@ -1,7 +1,6 @@
 #pragma once
 // What the statistics windows share on screen: their tool buttons, the hourglass while a
-// query runs, reading a date box, and "导出" of the list a grid shows.
-#include <QDate>
+// query runs, and "导出" of the list a grid shows.
 #include <QString>
 #include <QStyle>
 #include <vector>
@@ -15,7 +14,6 @@ namespace db {
 class Dataset;
 }
 namespace ui {
-class DateEdit;
 class DBGrid;
 }
 
@@ -30,10 +28,6 @@ struct WaitCursor {
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// The date a box holds; a box that holds no date shows "“…”不是有效的日期！", takes the
-// focus and gives false.
-bool readDate(ui::DateEdit* box, QDate* out);
 
 // Asks for a file (the suggested name first) and writes the rows the grid shows, under
 // its titles, as .xlsx or .csv; money, numbers and dates keep their kinds.

@@ -99,7 +99,7 @@ void ThjgwyjForm::layoutGrids() {
 
 void ThjgwyjForm::BitBtn1Click() {
     QDate from, to;
-    if (!statistics::readDate(DateEdit1, &from) || !statistics::readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     ui::runHandler([&] {
         statistics::openAdvisorLists(m_dm, from, to, ComboBox1->currentText());
         m_from = DateEdit1->text();
@@ -123,7 +123,7 @@ void ThjgwyjForm::showChart() {
 void ThjgwyjForm::SpeedButton1Click() {
     const int tab = PageControl1->currentIndex();
     if (tab == 2) {
-        DBChart1->printPreview();
+        DBChart1->printPreview(QStringLiteral("统计日期：") + m_from + QStringLiteral("至") + m_to);
         return;
     }
     ui::runHandler([&] {

@@ -176,7 +176,7 @@ void ThylfForm::layoutGrids() {
 
 void ThylfForm::BitBtn1Click() {
     QDate from, to;
-    if (!statistics::readDate(DateEdit1, &from) || !statistics::readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     if (ui::runHandler([&] { statistics::openVisitDetail(m_dm, from, to, Edit1->text()); })) {
         m_detailFrom = DateEdit1->text();
         m_detailTo = DateEdit2->text();
@@ -186,7 +186,7 @@ void ThylfForm::BitBtn1Click() {
 
 void ThylfForm::BitBtn2Click() {
     QDate from, to;
-    if (!statistics::readDate(DateEdit3, &from) || !statistics::readDate(DateEdit4, &to)) return;
+    if (!ui::readDate(DateEdit3, &from) || !ui::readDate(DateEdit4, &to)) return;
     const bool ok = ui::runHandler(
         [&] {
             const statistics::WaitCursor wait;
@@ -214,12 +214,14 @@ void ThylfForm::BitBtn3Click() {
 
 void ThylfForm::BitBtn4Click() {
     QDate from, to;
-    if (!statistics::readDate(DateEdit5, &from) || !statistics::readDate(DateEdit6, &to)) return;
+    if (!ui::readDate(DateEdit5, &from) || !ui::readDate(DateEdit6, &to)) return;
     const auto content = static_cast<statistics::FlowContent>(std::max(0, ComboBox1->currentIndex()));
     ui::runHandler(
         [&] {
             const statistics::WaitCursor wait;
             statistics::buildFlow(m_dm, content, from, to);
+            m_flowFrom = DateEdit5->text();
+            m_flowTo = DateEdit6->text();
             showFlow();
         },
         [&] {
@@ -249,7 +251,7 @@ void ThylfForm::Edit3KeyPress() {
 void ThylfForm::SpeedButton1Click() {
     const int tab = PageControl1->currentIndex();
     if (tab == 3) {
-        DBChart1->printPreview();
+        DBChart1->printPreview(QStringLiteral("统计日期：") + m_flowFrom + QStringLiteral("至") + m_flowTo);
         return;
     }
     ui::runHandler([&] {

@@ -70,5 +70,6 @@ private:
     db::DataModule& m_dm;
     // What the lists hold, for their printouts: the ranges and the day count queried.
     QString m_detailFrom, m_detailTo, m_summaryFrom, m_summaryTo;
+    QString m_flowFrom, m_flowTo; // the period the chart shows
     int m_absentDays = 0;
 };

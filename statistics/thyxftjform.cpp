@@ -56,7 +56,7 @@ ThyxftjForm::ThyxftjForm(db::DataModule& dm, bool exchanges) : m_dm(dm), m_excha
         DBGrid1->setMoneyColumn(QStringLiteral("总金额"));
     }
     outer->addWidget(DBGrid1, 1);
-    resize(exchanges ? 860 : 1100, 540);
+    resize(exchanges ? 860 : 1000, 540); // the sales list scrolls sideways on a 1024 px screen
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { BitBtn1Click(); });
@@ -102,7 +102,7 @@ void ThyxftjForm::layoutGrid() {
 
 void ThyxftjForm::BitBtn1Click() {
     QDate from, to;
-    if (!statistics::readDate(DateEdit1, &from) || !statistics::readDate(DateEdit2, &to)) return;
+    if (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)) return;
     query(from, to);
 }
 

@@ -213,7 +213,7 @@ QHash<QString, QString> TyybbForm::sheetTexts() const {
 void TyybbForm::BitBtn1Click() {
     QDate from = core::today(), to = from;
     if (choice() == statistics::BusinessPeriod::Custom &&
-        (!statistics::readDate(DateEdit1, &from) || !statistics::readDate(DateEdit2, &to)))
+        (!ui::readDate(DateEdit1, &from) || !ui::readDate(DateEdit2, &to)))
         return;
     const statistics::QueriedPeriod period = statistics::businessPeriod(choice(), core::today(), from, to);
     ui::runHandler([&] {
@@ -221,6 +221,7 @@ void TyybbForm::BitBtn1Click() {
         for (db::Dataset* ds : {&m_dm.ADOQ_hycz, &m_dm.ADOQ_hyxfqk, &m_dm.ADOQ_gmsjqk}) m_dm.reopen(*ds, p);
         const statistics::BusinessFigures f = statistics::businessFigures(m_dm, period.range);
         m_queriedPeriod = period.text;
+        m_figures = f;
         showSheet(statistics::sheetTexts(period.text, f));
     });
     layoutGrids();
@@ -248,16 +249,22 @@ void TyybbForm::SpeedButton2Click() {
     else if (tab == DBGrid2) statistics::exportGrid(*DBGrid2, m_dm.ADOQ_hyxfqk, QStringLiteral("会员消费情况.xlsx"));
     else if (tab == DBGrid3) statistics::exportGrid(*DBGrid3, m_dm.ADOQ_gmsjqk, QStringLiteral("购买私教情况.xlsx"));
     else {
-        // The sheet as two columns: caption and value, row by row.
-        reports::TableRows rows({QStringLiteral("项目"), QStringLiteral("金额")});
-        const QHash<QString, QString> t = sheetTexts();
-        rows.add({QStringLiteral("查询日期"), t.value(QStringLiteral("Label19"))});
+        // The sheet row by row: the caption, then the value as a number, money and counts
+        // in columns of their own so that each keeps its format.
+        reports::TableRows rows({QStringLiteral("项目"), QStringLiteral("金额"), QStringLiteral("次数")});
+        rows.add({QStringLiteral("查询日期：") + m_queriedPeriod, QVariant(), QVariant()});
+        const QHash<QString, QVariant> figures =
+            m_figures ? statistics::sheetFigures(*m_figures) : QHash<QString, QVariant>();
         for (const SheetRow& r : sheetRows())
-            for (const SheetPair& p : r.pairs)
+            for (const SheetPair& p : r.pairs) {
+                const QVariant v = figures.value(QString::fromLatin1(p.label));
+                const bool count = v.userType() == QMetaType::LongLong;
                 rows.add({QString::fromUtf8(r.heading) + QStringLiteral(" ") + QString::fromUtf8(p.caption).chopped(1),
-                          t.value(QString::fromLatin1(p.label))});
+                          count ? QVariant() : v, count ? v : QVariant()});
+            }
         statistics::exportRows(rows, {{QStringLiteral("项目"), QStringLiteral("项目")},
-                                      {QStringLiteral("金额"), QStringLiteral("金额")}},
+                                      {QStringLiteral("金额"), QStringLiteral("金额"), reports::FieldKind::Money},
+                                      {QStringLiteral("次数"), QStringLiteral("次数"), reports::FieldKind::Number}},
                                QStringLiteral("营业综合情况.xlsx"));
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -63,4 +64,5 @@ private:
     QHash<QString, QLabel*> m_sheet;
     // The period of the last 统计, printed with its figures; empty before any.
     QString m_queriedPeriod;
+    std::optional<statistics::BusinessFigures> m_figures; // what the sheet shows, once counted
 };

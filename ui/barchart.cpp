@@ -2,12 +2,19 @@
 
 #include "ui/modal.h"
 
+#include "core/clock.h"
+#include "core/datetext.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -70,6 +77,8 @@ void BarChart::setBars(const QStringList& labels, const std::vector<double>& val
         set->append(row);
         set->setColor(barColour(i));
         set->setBorderColor(barColour(i).darker(130));
+        // The value inside the bar in black on a light bar (yellow, light green), else white.
+        set->setLabelColor(qGray(barColour(i).rgb()) > 150 ? Qt::black : Qt::white);
         series->append(set);
         top = std::max(top, values[static_cast<size_t>(i)]);
     }
@@ -102,9 +111,58 @@ int BarChart::seriesCount() const { return static_cast<int>(m_chart->series().si
 
 QImage BarChart::image() const { return m_view->grab().toImage(); }
 
-void BarChart::printPreview() {
+void BarChart::paintPage(QPainter& painter, const QRectF& page, const QString& criteria, const QDateTime& printed) {
+    // The page is laid out in a space of kPageWidth units across, so that fonts of the
+    // chart's point sizes come out at about that size on an A4 sheet.
+    constexpr double kPageWidth = 1100;
+    const double unit = page.width() / kPageWidth;
+    const QSizeF space(kPageWidth, page.height() / unit);
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(unit, unit);
+
+    // Sizes in the page's units: 12 units are about 9 pt on the sheet, as on the reports.
+    QFont small = font();
+    small.setPixelSize(12);
+    painter.setFont(small);
+    const double line = QFontMetricsF(small).height();
+    const QRectF header(0, 0, space.width(), line * 1.5);
+    painter.setPen(Qt::black);
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, criteria);
+    painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("打印时间：") + core::dateTimeText(printed));
+
+    // The chart is laid out at the paper's proportions for the print, then given back its
+    // place on screen.
+    const QRectF target(0, header.bottom() + line, space.width(), space.height() - header.bottom() - line);
+    const QSizeF onScreen = m_chart->size();
+    auto* x = m_chart->axes(Qt::Horizontal).isEmpty()
+                  ? nullptr
+                  : qobject_cast<QBarCategoryAxis*>(m_chart->axes(Qt::Horizontal).first());
+    const int angle = x ? x->labelsAngle() : 0;
+    if (x && m_labels.size() > 12) x->setLabelsAngle(-90);
+    m_chart->resize(target.size());
+    m_chart->scene()->render(&painter, target, m_chart->sceneBoundingRect());
+    if (x) x->setLabelsAngle(angle);
+    m_chart->resize(onScreen);
+    painter.restore();
+}
+
+BarChart::DocumentPrinter BarChart::printDocument;
+
+bool BarChart::print(QPrinter& printer, const QString& criteria, const QDateTime& printed) {
+    const auto paint = [&](QPainter& painter, const QRectF& page) { paintPage(painter, page, criteria, printed); };
+    if (printDocument) return printDocument(printer, title(), paint);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
+    return painter.end();
+}
+
+void BarChart::printPreview(const QString& criteria) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(title());
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("ChartPreview"));
     dialog.setWindowTitle(QStringLiteral("打印预览"));
@@ -120,14 +178,15 @@ void BarChart::printPreview() {
             fit->setChecked(false);
             fit->actionGroup()->setExclusive(true);
         }
-    const QImage picture = image();
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [picture](QPrinter* p) {
+    const QDateTime printed = core::now();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, criteria, printed](QPrinter* p) {
+        // The preview paints on its own page engine; a real print goes out as a document.
+        if (p->paintEngine() && p->paintEngine()->type() != QPaintEngine::Picture) {
+            print(*p, criteria, printed);
+            return;
+        }
         QPainter painter(p);
-        const QRect page = painter.viewport();
-        const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-        painter.setViewport(page.x(), page.y(), size.width(), size.height());
-        painter.setWindow(picture.rect());
-        painter.drawImage(0, 0, picture);
+        paintPage(painter, QRectF(QPointF(0, 0), p->pageRect(QPrinter::DevicePixel).size()), criteria, printed);
     });
     showModal(dialog);
     m_view->update();

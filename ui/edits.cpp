@@ -44,11 +44,15 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     QAction* pop = addAction(calendarIcon(), QLineEdit::TrailingPosition);
     pop->setToolTip(QStringLiteral("日历"));
     connect(pop, &QAction::triggered, this, &DateEdit::showCalendar);
-    connect(this, &QLineEdit::editingFinished, this, &DateEdit::finishEditing);
+    connect(this, &QLineEdit::textChanged, this, &DateEdit::followText);
     setDate(QDate());
 }
 
-QDate DateEdit::date() const { return QDate::fromString(text(), kDateForm); }
+QDate DateEdit::date() const {
+    // The mask leaves out the blanks of an unfinished box: "2027-01-1" is no date yet.
+    const QString t = text();
+    return t.size() == kDateForm.size() ? QDate::fromString(t, kDateForm) : QDate();
+}
 
 bool DateEdit::isEmpty() const {
     QString t = text();
@@ -58,24 +62,13 @@ bool DateEdit::isEmpty() const {
 
 bool DateEdit::isValid() const { return isEmpty() ? m_allowEmpty : date().isValid(); }
 
-void DateEdit::setDate(const QDate& d) {
-    const bool changed = d != m_last && (d.isValid() || m_last.isValid());
-    m_last = d.isValid() ? d : QDate();
-    setText(core::dateText(m_last));
-    if (changed) Q_EMIT dateChanged(m_last);
-}
+void DateEdit::setDate(const QDate& d) { setText(core::dateText(d)); }
 
-void DateEdit::finishEditing() {
-    if (!isValid()) {
-        setText(core::dateText(m_last)); // not a date: back to the last good one
-        return;
-    }
+void DateEdit::followText() {
     const QDate d = date();
-    if (d != m_last) {
-        m_last = d;
-        Q_EMIT dateChanged(d);
-    }
-    setText(core::dateText(d)); // normalises a cleared box
+    if (d == m_last) return;
+    m_last = d;
+    Q_EMIT dateChanged(d);
 }
 
 QCalendarWidget* DateEdit::calendar() {
@@ -160,10 +153,11 @@ QTime TimeEdit::time() const {
 
 void TimeEdit::setTime(const QTime& t) { setText(t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString()); }
 
-bool readDate(const DateEdit* box, QDate* out) {
+bool readDate(DateEdit* box, QDate* out) {
     *out = box->date();
     if (out->isValid()) return true;
-    error(QStringLiteral("“%1”不是有效的日期！").arg(box->text()));
+    error(QStringLiteral("“%1”不是有效的日期！").arg(box->displayText()));
+    box->setFocus();
     return false;
 }
 

@@ -18,9 +18,10 @@ namespace ui {
 void acceptNumber(QLineEdit* box, int whole, int decimals = 0, bool negative = false);
 
 // Shows and reads "yyyy-mm-dd". Alt+Down, F4 or the button opens the calendar. When the
-// caller allows it the box may be empty; an empty box reads as an invalid date. A text
-// that is not a date (or an empty box that is not allowed) goes back to the last good
-// date when editing finishes.
+// caller allows it the box may be empty; an empty box reads as an invalid date. The box
+// keeps what was typed, a date or not, until the window's action reads it: an impossible
+// or unfinished date is the action's to refuse, never replaced without a word when the
+// focus leaves the box.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
     void setAllowEmpty(bool on) { m_allowEmpty = on; }
     bool allowEmpty() const { return m_allowEmpty; }
 
-    // Invalid when the box is empty or does not hold a date.
+    // Invalid when the box is empty, unfinished or does not hold a date.
     QDate date() const;
     // An invalid date empties the box.
     void setDate(const QDate& d);
@@ -41,23 +42,26 @@ public:
     QCalendarWidget* calendar(); // the pop-up, made on first use
 
 Q_SIGNALS:
+    // The date the box reads changed, key by key as it is typed; invalid while the box
+    // holds no date.
     void dateChanged(const QDate& date);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void finishEditing();
+    void followText();
     void pick(const QDate& d);
 
     bool m_allowEmpty = false;
-    QDate m_last; // the last good date shown (invalid: empty)
+    QDate m_last; // the date last reported by dateChanged (invalid: none)
     QCalendarWidget* m_calendar = nullptr;
 };
 
-// The box's date into `out`. A box that holds no date shows "“…”不是有效的日期！" and
-// gives false: the action stops there.
-bool readDate(const DateEdit* box, QDate* out);
+// The box's date into `out`. A box that holds no date shows "“…”不是有效的日期！" (the
+// text as the box shows it), puts the focus back in the box and gives false: the action
+// stops there.
+bool readDate(DateEdit* box, QDate* out);
 
 // An amount: digits, one point and at most two decimals, a leading minus when allowed.
 // Reads as Money (an empty box or a lone "." or "-" is 0); shows "0.00" once editing

@@ -6,4 +6,5 @@ set(RULES
 set(WINDOWS
   mainform_test.cpp
   startup_test.cpp
+  windowsizes_test.cpp
 )

@@ -9,9 +9,13 @@
 #include "ops/tloginform.h"
 #include "tests/support/fixture.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -67,6 +71,15 @@ TEST(Startup, QtsOwnDialogsSpeakChinese) {
     EXPECT_TRUE(app::installQtTranslations()); // a second call keeps the one translator
     for (const char* english : {"Look in:", "Files of type:", "&Save"})
         EXPECT_NE(QCoreApplication::translate("QFileDialog", english), QString::fromLatin1(english)) << english;
+}
+
+TEST(Startup, TheFileChoosersTypesAndDatesAreChinese) {
+    app::installQtTranslations();
+    app::installChineseLocale();
+    QTemporaryDir dir;
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("文件夹"));
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+    EXPECT_EQ(QLocale().toString(QDate(2024, 5, 10), QStringLiteral("dddd")), QStringLiteral("星期五"));
 }
 
 TEST(Startup, ThePreferredInputMethodGoesToTheListedBoxesOnly) {

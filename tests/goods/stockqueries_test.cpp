@@ -66,6 +66,9 @@ TEST_F(StockQueries, PurchaseSummaryNetsReturnsAndTakesTheNewestRowsNameAndUnit)
 }
 
 TEST_F(StockQueries, TheOneStatementSummaryEqualsTheRowByRowWalk) {
+    // Letters beyond ASCII: é, and full-width ＶＣ as a Chinese input method types them.
+    movement({2024, 5, 20}, "采购进货", QStringLiteral("D01"), QStringLiteral("Café拿铁"), 3, 8, "杯");
+    sale(QDateTime({2024, 5, 20}, {9, 0}), QStringLiteral("E01"), QStringLiteral("ＶＣ泡腾片"), 2, "盒");
     struct Case {
         Journal j;
         QDate from, to;
@@ -84,6 +87,10 @@ TEST_F(StockQueries, TheOneStatementSummaryEqualsTheRowByRowWalk) {
         {Journal::Sales, {2024, 5, 9}, {2024, 5, 9}, ""},
         {Journal::Sales, {2024, 5, 1}, {2024, 5, 31}, "可口"},
         {Journal::Sales, {2024, 5, 10}, {2024, 5, 11}, "b"},
+        {Journal::Purchases, {2024, 5, 1}, {2024, 5, 31}, "é"},
+        {Journal::Purchases, {2024, 5, 1}, {2024, 5, 31}, "CAFÉ"},
+        {Journal::Sales, {2024, 5, 1}, {2024, 5, 31}, "ｖｃ"},
+        {Journal::Sales, {2024, 5, 1}, {2024, 5, 31}, "vc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.from.toString() + QLatin1Char(' ') + QString::fromUtf8(c.text)).toStdString());
@@ -97,6 +104,12 @@ TEST_F(StockQueries, TheOneStatementSummaryEqualsTheRowByRowWalk) {
     EXPECT_EQ(shown(Journal::Purchases), QStringList{"A01|可口可乐|罐|4"});
     goods::runQuery(dm(), Journal::Sales, {2024, 5, 1}, {2024, 5, 10}, QString());
     EXPECT_EQ(shown(Journal::Sales), (QStringList{"A01|可口可乐|罐|3", "B01|橙汁|盒|2"}));
+    // The list's rule: letter case does not count, beyond ASCII too.
+    goods::runQuery(dm(), Journal::Purchases, {2024, 5, 1}, {2024, 5, 31}, QStringLiteral("É"));
+    EXPECT_EQ(column(dm().ADOQ_jhcx, QStringLiteral("商品编号")), QStringList{"D01"});
+    EXPECT_EQ(shown(Journal::Purchases), QStringList{"D01|Café拿铁|杯|3"});
+    goods::runQuery(dm(), Journal::Sales, {2024, 5, 1}, {2024, 5, 31}, QStringLiteral("ｖｃ"));
+    EXPECT_EQ(shown(Journal::Sales), QStringList{"E01|ＶＣ泡腾片|盒|2"});
 }
 
 // The newest row that names an item is the newest among the rows the text lets through:

@@ -14,14 +14,17 @@
 #include "tests/goods/shop.h"
 #include "tests/support/fixture.h"
 #include "tests/support/program.h"
+#include "tests/ui/uitest.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -92,8 +95,12 @@ TEST_F(GoodsWindows, CategoryButtonsActOnTheNodeFoundByNameAndNeverOnTheRoot) {
         return e.result();
     });
     w.BitBtn2Click();
-    EXPECT_EQ(w.TreeView1->currentItem()->text(0), QStringLiteral("无糖"));
-    EXPECT_EQ(w.TreeView1->currentItem()->parent()->text(0), QStringLiteral("汽水"));
+    ASSERT_NE(w.TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(w.TreeView1->currentItem()->text(0), QStringLiteral("汽水"));
+    QTreeWidgetItem* added = w.TreeView1->currentItem()->child(0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text(0), QStringLiteral("无糖"));
+    w.TreeView1->setCurrentItem(added);
     prompts.answer(true);
     w.BitBtn4Click();
     EXPECT_EQ(count(QStringLiteral("商品类别")), 5);
@@ -113,6 +120,76 @@ TEST_F(GoodsWindows, CategoryButtonsActOnTheNodeFoundByNameAndNeverOnTheRoot) {
     EXPECT_EQ(count(QStringLiteral("商品类别")), 5);
     w.done(0);
     EXPECT_FALSE(dm().ADODS_spxx.isOpen());
+}
+
+// The category buttons act on the node the tree highlights, however the highlight got
+// there: clicked, moved with the arrow keys, or found by name.
+TEST_F(GoodsWindows, CategoryButtonsActOnTheHighlightedNode) {
+    category("空类", 0);
+    TeditlbForm editor(dm());
+    TspxxlrForm entry(dm());
+    TspxxForm w(dm());
+    w.setDialogs(&editor, &entry);
+    w.prepare();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTreeWidget& tree = *w.TreeView1;
+    auto node = [&](const char* name) {
+        const QList<QTreeWidgetItem*> found =
+            tree.findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    };
+    auto clickNode = [&](const char* name) {
+        ASSERT_NE(node(name), nullptr) << name;
+        uitest::clickAt(tree, QRectF(tree.visualItemRect(node(name))).center());
+        ASSERT_EQ(tree.currentItem(), node(name));
+    };
+    auto categories = [&] {
+        return rows(QStringLiteral("select c.[类别名称],coalesce(p.[类别名称],'') from [商品类别] c "
+                                   "left join [商品类别] p on p.[编号]=c.[父结点] order by c.[编号]"));
+    };
+
+    // 服务 clicked (its goods listed), ↓ to 空类: 删除类别 deletes 空类, not 服务.
+    clickNode("服务");
+    EXPECT_EQ(WindowShop::column(dm().ADODS_spxx, QStringLiteral("商品编号")), QStringList{"S01"});
+    uitest::key(&tree, Qt::Key_Down);
+    ASSERT_EQ(tree.currentItem(), node("空类"));
+    prompts.answer(true);
+    uitest::click(w.BitBtn4);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("该类别将会被删除，确认吗？"));
+    EXPECT_EQ(categories(), (QStringList{"饮料|", "碳酸饮料|饮料", "果汁|饮料", "毛巾|", "服务|"}));
+
+    // 饮料 clicked, ↓ past its folded sub-categories to 毛巾: 修改类别 renames 毛巾 and its goods.
+    clickNode("饮料");
+    uitest::key(&tree, Qt::Key_Down);
+    ASSERT_EQ(tree.currentItem(), node("毛巾"));
+    modals.on(QStringLiteral("TeditlbForm"), [](QDialog& d) {
+        auto& e = static_cast<TeditlbForm&>(d);
+        EXPECT_EQ(e.Edit1->text(), QStringLiteral("毛巾"));
+        e.Edit1->setText(QStringLiteral("浴巾"));
+        e.BitBtn1Click();
+        return e.result();
+    });
+    uitest::click(w.BitBtn3);
+    EXPECT_EQ(categories(), (QStringList{"饮料|", "碳酸饮料|饮料", "果汁|饮料", "浴巾|", "服务|"}));
+    EXPECT_EQ(rows(QStringLiteral("select [商品编号],[商品类别] from [商品信息] where [父结点]=:fjd order by [商品编号]"),
+                   {{"fjd", towels}}),
+              (QStringList{"C01|浴巾", "C02|浴巾"}));
+
+    // Two adds in a row on 服务 make two sub-categories of 服务; 服务 stays highlighted.
+    clickNode("服务");
+    for (const char* name : {"器械", "场地"}) {
+        modals.on(QStringLiteral("TeditlbForm"), [name](QDialog& d) {
+            auto& e = static_cast<TeditlbForm&>(d);
+            e.Edit1->setText(QString::fromUtf8(name));
+            e.BitBtn1Click();
+            return e.result();
+        });
+        uitest::click(w.BitBtn2);
+        EXPECT_EQ(tree.currentItem(), node("服务"));
+    }
+    EXPECT_EQ(categories(), (QStringList{"饮料|", "碳酸饮料|饮料", "果汁|饮料", "浴巾|", "服务|", "器械|服务", "场地|服务"}));
+    w.done(0);
 }
 
 TEST_F(GoodsWindows, AddingAnItemThroughTheEntryDialogAndTheSystemItemRefused) {

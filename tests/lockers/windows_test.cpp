@@ -15,9 +15,11 @@
 #include "reports/tvornpreview.h"
 #include "tests/lockers/locker_fixture.h"
 #include "tests/support/program.h"
+#include "tests/ui/uitest.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -143,6 +146,53 @@ TEST_F(LockerWindows, ThePickerHidesLockersThatAreNotFreeAndRefusesThem) {
     EXPECT_EQ(rows(QStringLiteral("select count(*) from [衣柜出租]")), QStringList{"0"});
     EXPECT_TRUE(panel().Label39->text().isEmpty());
     EXPECT_FALSE(dm.ADODS_ygsz.isOpen());
+}
+
+// The labels and the rental follow the row the list highlights, however it got there.
+TEST_F(LockerWindows, ThePickerRentsTheHighlightedLocker) {
+    lockers::addLockers(dm, {QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("3"), yuan(80), QString()});
+    lockertest::addMember(dm.mainADOC, QStringLiteral("K2"), QStringLiteral("李四"));
+    TxzygForm& picker = *windows->xzygForm;
+    auto open = [&](const char* card, const char* name) {
+        picker.prepare(TxzygForm::FrontDesk, {QString::fromUtf8(card), QString::fromUtf8(name), QStringLiteral("年卡")});
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+    };
+    auto highlighted = [&] {
+        return picker.DBGrid1->cellText(picker.DBGrid1->currentIndex().row(), 1);
+    };
+    open("K1", "张三");
+    EXPECT_EQ(picker.Label7->text(), QStringLiteral("A1"));
+
+    // ↓ in the list.
+    uitest::key(picker.DBGrid1, Qt::Key_Down);
+    EXPECT_EQ(highlighted(), QStringLiteral("A2"));
+    EXPECT_EQ(picker.Label7->text(), QStringLiteral("A2"));
+    // "B2" typed: only B2 listed and highlighted; the labels show it and 保存 rents it.
+    picker.Edit1->setFocus();
+    uitest::type(picker.Edit1, QStringLiteral("B2"));
+    ASSERT_EQ(picker.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(highlighted(), QStringLiteral("B2"));
+    EXPECT_EQ(picker.Label7->text(), QStringLiteral("B2"));
+    EXPECT_EQ(picker.Label9->text(), QStringLiteral("80.00元"));
+    EXPECT_EQ(picker.Label10->text(), QStringLiteral("80.00元"));
+    uitest::click(picker.BitBtn1);
+    EXPECT_EQ(rows(QStringLiteral("select [衣柜编号],[状态],[会员卡号] from [衣柜设置] where [状态]<>'可用'")),
+              QStringList{"B2|已租|K1"});
+
+    // Another desk rents A1 while the list still shows it: refused, the list reopened on
+    // its first free locker, and the labels and the next 保存 take that one.
+    open("K2", "李四");
+    ASSERT_EQ(picker.Label7->text(), QStringLiteral("A1"));
+    db::execute(dm.mainADOC, QStringLiteral("update [衣柜设置] set [状态]='已租' where [衣柜编号]='A1'"));
+    uitest::click(picker.BitBtn1);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("该衣柜处于非可用状态，请选择其它的衣柜！"));
+    EXPECT_EQ(highlighted(), QStringLiteral("A2"));
+    EXPECT_EQ(picker.Label7->text(), QStringLiteral("A2"));
+    uitest::click(picker.BitBtn1);
+    EXPECT_EQ(rows(QStringLiteral("select [会员卡号],[衣柜编号],[出租状态] from [衣柜出租] order by [编号]")),
+              (QStringList{"K1|B2|租用", "K2|A2|租用"}));
+    EXPECT_FALSE(picker.isVisible());
 }
 
 TEST_F(LockerWindows, MemberEntryWithALockerRegistersTheRentalOnce) {

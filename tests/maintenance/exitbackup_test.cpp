@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 void writeFile(const QString& path, const QByteArray& content) {
@@ -17,7 +18,49 @@ QByteArray readFile(const QString& path) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+// A club's encrypted database holding one row that names the club.
+void makeClubDatabase(const QString& file, const QByteArray& club) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+    sqlite3_key(h, "vq53nd28ksop", 12);
+    const QByteArray sql = "create table if not exists club(name text); insert into club values('" + club + "');";
+    EXPECT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
 } // namespace
+
+TEST(ExitBackup, AnotherClubsCopyOfTheDayIsNeverReplaced) {
+    // Two club folders share one folder of exit copies and both leave on the same day.
+    QTemporaryDir dir;
+    const QString clubA = dir.filePath(QStringLiteral("a/data/qmx.cld"));
+    const QString clubB = dir.filePath(QStringLiteral("b/data/qmx.cld"));
+    makeClubDatabase(clubA, "A");
+    makeClubDatabase(clubB, "B");
+    const QString backups = dir.filePath(QStringLiteral("pabak"));
+    const QDate today(2024, 5, 10);
+    const QString dayName = backups + QStringLiteral("/qmx240510.clb");
+
+    const auto a1 = maintenance::runExitBackup(clubA, backups, today);
+    EXPECT_EQ(a1.copy, dayName);
+    const auto b1 = maintenance::runExitBackup(clubB, backups, today);
+    EXPECT_NE(b1.copy, dayName);
+    EXPECT_TRUE(b1.copy.startsWith(backups + QStringLiteral("/qmx240510")) && b1.copy.endsWith(QStringLiteral(".clb")))
+        << b1.copy.toStdString();
+    EXPECT_EQ(readFile(dayName), readFile(clubA)) << "club A's copy of the day stays club A's";
+    EXPECT_EQ(readFile(b1.copy), readFile(clubB));
+
+    // Later exits of each club replace that club's own copy of the day, and only it.
+    makeClubDatabase(clubA, "A2");
+    makeClubDatabase(clubB, "B2");
+    struct Exit {
+        QString database, copy;
+    } exits[] = {{clubB, b1.copy}, {clubA, dayName}};
+    for (const Exit& e : exits) EXPECT_EQ(maintenance::runExitBackup(e.database, backups, today).copy, e.copy);
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(readFile(dayName), readFile(clubA));
+    EXPECT_EQ(readFile(b1.copy), readFile(clubB));
+}
 
 TEST(ExitBackup, OneCopyPerDayHoldingTheLaterExit) {
     QTemporaryDir dir;

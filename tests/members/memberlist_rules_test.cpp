@@ -3,6 +3,9 @@
 #include "db/dataset.h"
 #include "members/cardchange.h"
 #include "members/memberlist.h"
+#include "members/payment.h"
+#include "ops/actionlog.h"
+#include "sales/checkout.h"
 #include "tests/support/rulesfixture.h"
 
 using testsupport::insertRow;
@@ -148,6 +151,59 @@ TEST_F(MemberAdmin, CardChangeMovesEveryRowAndTheLessonsLeft) {
     EXPECT_EQ(one(QStringLiteral("select sum([数量]) from [购买私教副本] where [会员卡号]='C777'")).toInt(), 7);
     EXPECT_EQ(rows(QStringLiteral("select [功能],[会员卡号],[摘要] from [操作日志]")),
               QStringList{QStringLiteral("会员换卡|C777|张三：会员卡号 A001 → C777")});
+}
+
+// The members a member introduced follow its card change; deleting it takes the number off
+// them, so a number given out again inherits no introductions.
+TEST_F(MemberAdmin, IntroductionsFollowTheMember) {
+    for (const char* card : {"A002", "A003"})
+        conn().exec(QStringLiteral("update [会员信息] set [介绍人]='张三',[介绍人卡号]='A001' where [会员卡号]='%1'")
+                        .arg(QString::fromUtf8(card)));
+    conn().exec(QStringLiteral("update [会员信息] set [介绍人]='赵六',[介绍人卡号]='B100' where [会员卡号]='A001'"));
+    auto introducers = [&] {
+        return rows(QStringLiteral("select [会员卡号],[介绍人],[介绍人卡号] from [会员信息] order by [会员卡号]"));
+    };
+    ASSERT_EQ(members::changeCard(dm(), QStringLiteral("A001"), QStringLiteral("C777"), kSuper, testsupport::defaultNow()),
+              members::CardChangeRefusal::None);
+    EXPECT_EQ(introducers(), (QStringList{"A002|张三|C777", "A003|张三|C777", "B100|<null>|<null>", "C777|赵六|B100"}));
+
+    members::deleteMember(dm(), QStringLiteral("C777"), kSuper, testsupport::defaultNow());
+    EXPECT_EQ(introducers(), (QStringList{"A002|张三|", "A003|张三|", "B100|<null>|<null>"}));
+}
+
+// 补打小票 finds a payment's and a sale's receipt logged under the member's former numbers
+// (the log keeps the rows as they were), also once another member holds a former number.
+TEST_F(MemberAdmin, ReceiptsFromBeforeACardChangePrintAgain) {
+    const QDateTime paid(QDate(2024, 5, 1), QTime(9, 0)), sold(QDate(2024, 5, 2), QTime(18, 30));
+    const QDateTime now = testsupport::defaultNow();
+    ops::logAction(dm(), {QStringLiteral("增加交费"), QStringLiteral("A001"), QStringLiteral("交费"),
+                          core::Money::fromCents(10000),
+                          members::receiptLogText({{QStringLiteral("QRLabel1"), QStringLiteral("健身俱乐部")},
+                                                   {QStringLiteral("QRLabel5"), QStringLiteral("交费金额：100")}}),
+                          kSuper, paid});
+    ops::logAction(dm(), {QStringLiteral("增加消费"), QStringLiteral("A001"), QStringLiteral("消费"),
+                          core::Money::fromCents(800),
+                          members::receiptLogText({{QStringLiteral("QRLabel1"), QStringLiteral("健身俱乐部")}}) +
+                              QLatin1Char('\n') + ops::receiptText({QStringLiteral("可乐\t2\t8.00")}),
+                          kSuper, sold});
+    const QStringList logged = rows(QStringLiteral("select [功能],[会员卡号],[时间] from [操作日志] order by [编号]"));
+    // Two changes: A001 → C777 → D888; then a new member is given A001.
+    ASSERT_EQ(members::changeCard(dm(), QStringLiteral("A001"), QStringLiteral("C777"), kSuper,
+                                  QDateTime(QDate(2024, 5, 5), QTime(10, 0))),
+              members::CardChangeRefusal::None);
+    ASSERT_EQ(members::changeCard(dm(), QStringLiteral("C777"), QStringLiteral("D888"), kSuper,
+                                  QDateTime(QDate(2024, 5, 6), QTime(10, 0))),
+              members::CardChangeRefusal::None);
+    member("A001", "新会员", "月卡", "可用", "00-00", "2024-05-07 00:00:00", "");
+
+    const std::optional<reports::Labels> payment = members::reprintPaymentReceipt(dm(), QStringLiteral("D888"), paid, kSuper, now);
+    ASSERT_TRUE(payment);
+    EXPECT_EQ(payment->value(QStringLiteral("QRLabel5")), QStringLiteral("交费金额：100"));
+    const std::optional<sales::Receipt> sale = sales::reprintReceipt(dm(), QStringLiteral("D888"), sold, kSuper, now);
+    ASSERT_TRUE(sale);
+    EXPECT_EQ(sale->lineCount, 1);
+    EXPECT_FALSE(members::reprintPaymentReceipt(dm(), QStringLiteral("D888"), sold, kSuper, now)); // no payment then
+    EXPECT_EQ(rows(QStringLiteral("select [功能],[会员卡号],[时间] from [操作日志] order by [编号] limit 2")), logged);
 }
 
 TEST_F(MemberAdmin, CancellationAndItsUndo) {

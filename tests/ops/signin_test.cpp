@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -72,6 +73,20 @@ TEST_F(SignInTest, LoginWindowListsEveryOperatorAndRefusesAWrongPassword) {
     login.BitBtn1Click();
     EXPECT_EQ(prompts.lastText(), QStringLiteral("查无此人！"));
     EXPECT_EQ(login.ComboBox1->currentIndex(), -1);
+}
+
+TEST_F(SignInTest, TheLoginWindowShowsTheInitialPasswordOnlyWhileItStillOpensTheSuperUser) {
+    TLoginForm login(dm());
+    login.FormCreate();
+    EXPECT_FALSE(login.Panel2->isHidden());
+    EXPECT_TRUE(login.Panel2->text().contains(QStringLiteral("初始密码为四位数字 8888"))) << login.Panel2->text().toStdString();
+
+    ASSERT_EQ(ops::changePassword(dm(), QStringLiteral("超级用户"), QStringLiteral("8888"), QStringLiteral("4711"),
+                                  QStringLiteral("4711")),
+              ops::PasswordChange::Ok);
+    TLoginForm next(dm());
+    next.FormCreate();
+    EXPECT_TRUE(next.Panel2->isHidden());
 }
 
 TEST_F(SignInTest, PasswordChangeStoresTheTrimmedNewPasswordAndChecksTheOldAsTyped) {

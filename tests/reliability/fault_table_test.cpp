@@ -56,21 +56,8 @@ struct WritingAction {
 void PrintTo(const WritingAction& a, std::ostream* os) { *os << a.name; }
 
 // The program started with every window and the super user signed in.
-class Desk : public testsupport::ProgramTest, public ::testing::WithParamInterface<WritingAction> {
-protected:
-    Desk() {
-        if (!windows) return;
-        windows->LoginForm->Edit1->setText(QString::fromLatin1(db::schema::kInitialSuperUserPassword));
-        windows->LoginForm->BitBtn1Click();
-    }
-
+class Desk : public testsupport::SignedInProgramTest, public ::testing::WithParamInterface<WritingAction> {
 public:
-    db::Connection& conn() { return dm.mainADOC; }
-    TtolvaDMForm& data() { return dm; }
-    frontdesk::MemberPanel& panel() { return *windows->mainForm->panel(); }
-    Windows& w() { return *windows; }
-    testsupport::PromptScript& promptScript() { return prompts; }
-    testsupport::ModalScript& modalScript() { return modals; }
     // The button that saves: pressed with the run's failure armed.
     void press(const std::function<void()>& button) { m_press ? m_press(button) : button(); }
     testsupport::Press m_press;
@@ -142,12 +129,7 @@ void addMember(Desk& d) {
         f.Edit1->setText(QStringLiteral("N1"));
         f.Edit2->setText(QStringLiteral("新会员"));
         f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QStringLiteral("年卡")));
-        d.modalScript().on(QStringLiteral("TxzjsrForm"), [&d](QDialog&) {
-            TxzjsrForm& picker = *d.w().xzjsrForm;
-            picker.Edit1->setText(QStringLiteral("I1"));
-            picker.BitBtn1Click();
-            return picker.result();
-        });
+        d.pickNextMember(QStringLiteral("I1"));
         f.SpeedButton2Click();
         f.setResult(QDialog::Rejected);
         d.press([&f] { f.BitBtn1Click(); });

@@ -115,21 +115,8 @@ const QStringList kHostile = {
 enum class Route { Paste, Type };
 
 // The program started with every window and the super user signed in.
-class InputDesk : public testsupport::ProgramTest, public ::testing::WithParamInterface<InputBox> {
-protected:
-    InputDesk() {
-        if (!windows) return;
-        windows->LoginForm->Edit1->setText(QString::fromLatin1(db::schema::kInitialSuperUserPassword));
-        windows->LoginForm->BitBtn1Click();
-    }
-
+class InputDesk : public testsupport::SignedInProgramTest, public ::testing::WithParamInterface<InputBox> {
 public:
-    db::Connection& conn() { return dm.mainADOC; }
-    TtolvaDMForm& data() { return dm; }
-    Windows& w() { return *windows; }
-    frontdesk::MemberPanel& panel() { return *windows->mainForm->panel(); }
-    testsupport::ModalScript& modalScript() { return modals; }
-    testsupport::PromptScript& promptScript() { return prompts; }
     void load(const QString& card) { ASSERT_TRUE(panel().loadMember(card)); }
 };
 
@@ -379,12 +366,7 @@ void lockerDeskRent(InputDesk& d, const Fill& fill) {
     ASSERT_TRUE(a1);
     TczygForm& f = *d.w().czygForm;
     f.prepare(*a1);
-    d.modalScript().on(QStringLiteral("TxzjsrForm"), [&d](QDialog&) {
-        TxzjsrForm& picker = *d.w().xzjsrForm;
-        picker.Edit1->setText(kCard);
-        picker.BitBtn1Click();
-        return picker.result();
-    });
+    d.pickNextMember(kCard);
     f.SpeedButton1Click();
     QLineEdit* boxes[] = {f.DateEdit1, f.DateEdit2, f.CurrencyEdit1};
     fill(boxes[which - 1]);
@@ -803,8 +785,10 @@ TEST_P(InputDesk, HostileTextIsTheBoxsDefaultOrAClearRefusal) {
             prompts.dropUnused();
             for (const QString& m : messages) EXPECT_TRUE(clearMessage(m)) << "message: " << m.toStdString();
             if (!row.stored) {
-                // A filter box: the query ran on what the box shows, a usable value.
-                EXPECT_TRUE(shown.has_value()) << "the box was left holding \"" << boxText.toStdString() << "\"";
+                // A filter box: the query ran on what the box shows, a usable value, or the
+                // window refused what the box holds.
+                EXPECT_TRUE(shown.has_value() || !messages.isEmpty())
+                    << "the box was left holding \"" << boxText.toStdString() << "\" and nothing was said";
                 continue;
             }
             const QStringList after = testsupport::dumpDatabase(conn());
@@ -828,8 +812,11 @@ TEST_P(InputDesk, HostileTextIsTheBoxsDefaultOrAClearRefusal) {
                 << "\"";
         }
     }
-    // The text a box refuses leaves its good value: some attempts must have saved.
-    if (row.stored) {
+    // The text a box refuses leaves its good value: some attempts must have saved. A date
+    // box keeps what was typed, and none of these texts is a date: every attempt is refused.
+    if (row.stored && row.kind == Kind::Date) {
+        EXPECT_EQ(writes, 0) << "a text that is no date was saved";
+    } else if (row.stored) {
         EXPECT_GT(writes, 0) << "no attempt saved: the gesture does not reach the save";
     }
 }

@@ -2,7 +2,10 @@
 #include "core/clock.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/duereminders.h"
+#include "lockers/catalogue.h"
+#include "lockers/rental.h"
 #include "reminders/dailyreminders.h"
+#include "reminders/eventreminders.h"
 #include "tests/frontdesk/club.h"
 #include "tests/support/rulesfixture.h"
 
@@ -149,6 +152,35 @@ TEST_F(DailyList, SameRowsAsTheMembersOwnLists) {
         std::sort(club.begin(), club.end());
         EXPECT_EQ(club, perMember) << day.toString(Qt::ISODate).toStdString();
     }
+}
+
+// A renewal writes a 租用 row of its own: the rental is still one locker coming due, listed
+// once by the daily list, by the query's 衣柜到期 and on the member's own list.
+TEST_F(DailyList, ARenewedRentalIsRemindedOnce) {
+    lockers::addLockers(dm(), {QStringLiteral("L"), QStringLiteral("1"), QStringLiteral("1"),
+                               core::Money::fromCents(5000), QString()});
+    const QDate today = core::today();
+    ASSERT_EQ(lockers::rentLocker(dm(), {QStringLiteral("A06"), QStringLiteral("会员A06"), QStringLiteral("月卡")},
+                                  {QStringLiteral("L1"), today, today.addDays(1), core::Money::fromCents(1000), {}},
+                                  today),
+              lockers::RentProblem::None);
+    const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm(), QStringLiteral("A06"), QStringLiteral("L1"));
+    ASSERT_TRUE(r);
+    lockers::renewLocker(dm(), *r, today.addDays(2), core::Money::fromCents(500), QString(), today);
+    ASSERT_EQ(one(QStringLiteral("select count(*) from [衣柜出租] where [会员卡号]='A06' and [出租状态]='租用'")).toInt(), 2);
+
+    const QString expected = QStringLiteral("A06|衣柜到期提醒|2024-05-12|衣柜到期提醒");
+    EXPECT_EQ(daily().filter(QStringLiteral("A06|")), QStringList{expected});
+    reminders::ReminderQuery q;
+    q.kind = reminders::QueryKind::Locker;
+    q.leadDays = 3;
+    QStringList queried;
+    for (const reminders::ClubReminder& c : reminders::queryReminders(dm(), q, today))
+        if (c.card == QStringLiteral("A06")) queried << c.card + QLatin1Char('|') + c.kind + QLatin1Char('|') + c.when + QLatin1Char('|') + c.content;
+    EXPECT_EQ(queried, QStringList{expected});
+    const std::optional<frontdesk::DeskMember> m = frontdesk::lookupMember(dm(), QStringLiteral("A06"), today);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(frontdesk::reminderRows(frontdesk::dueReminders(*m, today, frontdesk::ReminderPlace::Tab)).size(), 1u);
 }
 
 TEST_F(DailyList, PassAfterLoginOnlyWithTheSwitchOn) {

@@ -79,6 +79,43 @@ TEST(Export, XlsxHoldsMoneyAsNumbersAndDatesAsDates) {
     EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
 }
 
+TEST(Export, CodesAndPhoneNumbersStayTextInBothFormats) {
+    const std::vector<ExportColumn> columns = {
+        {QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), FieldKind::Text},
+        {QStringLiteral("移动电话"), QStringLiteral("移动电话"), FieldKind::Text},
+        {QStringLiteral("充值金额"), QStringLiteral("充值金额"), FieldKind::Money},
+        {QStringLiteral("数量"), QStringLiteral("数量"), FieldKind::Number},
+    };
+    TableRows rows({QStringLiteral("会员卡号"), QStringLiteral("移动电话"), QStringLiteral("充值金额"), QStringLiteral("数量")});
+    rows.add({QStringLiteral("00012"), QStringLiteral("13800138000"), 2000.0, 130LL});
+    rows.add({QStringLiteral("A-7"), QStringLiteral("0571-8888"), 0.5, 0LL});
+    QTemporaryDir dir;
+
+    const QString csv = dir.filePath(QStringLiteral("a.csv"));
+    exportRows(rows, columns, csv);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll().mid(3)),
+              QStringLiteral("会员卡号,移动电话,充值金额,数量\r\n"
+                             "=\"00012\",=\"13800138000\",2000.00,130\r\n"
+                             "A-7,0571-8888,0.50,0\r\n"));
+
+    // In the workbook the digits are strings and the money and counts numbers.
+    const QString xlsx = dir.filePath(QStringLiteral("a.xlsx"));
+    exportRows(rows, columns, xlsx);
+    const QString sheet = reportstest::run(
+        QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    static const QRegularExpression cell(QStringLiteral("<c r=\"([A-D]2)\"([^>]*)>"));
+    QStringList stringCells;
+    for (auto it = cell.globalMatch(sheet); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2).contains(QStringLiteral("t=\"s\""))) stringCells << m.captured(1);
+    }
+    EXPECT_EQ(stringCells, (QStringList{QStringLiteral("A2"), QStringLiteral("B2")})) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>2000</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>130</v>")));
+}
+
 TEST(Export, RefusesOtherFileTypesAndUnwritablePlaces) {
     QTemporaryDir dir;
     EXPECT_THROW(exportRows(sample(), kColumns, dir.filePath(QStringLiteral("a.txt"))), core::Error);

@@ -4,7 +4,9 @@
 #include "tests/reports/pdftools.h"
 #include "tests/support/fixture.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSlider>
@@ -181,6 +183,40 @@ TEST_F(Preview, PrintSetUpIsKeptForTheReportsNextPrint) {
     EXPECT_EQ(info.pages, 2);
     EXPECT_NEAR(info.widthMm, 297, 0.5);
     EXPECT_NEAR(info.heightMm, 210, 0.5);
+}
+
+TEST_F(Preview, PrintSetUpIsASetUpWhoseButtonSaysOK) {
+    TVornPreview::installedPrinters = [] { return QStringList{QStringLiteral("前台打印机")}; };
+    const TableRows rows = manyRows(5);
+    TVornPreview w(layouts::TspcghzreportForm(), &rows, {});
+    QString okCaption;
+    modals.on(QStringLiteral("QPrintDialog"), [&](QDialog& d) {
+        if (auto* box = d.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) okCaption = ok->text();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    w.ToolButton10Click();
+    EXPECT_EQ(okCaption, QStringLiteral("确定"));
+}
+
+TEST_F(Preview, WhatIsPrintedReadsAsTheReportWasWritten) {
+    // Ideographs whose glyph the CJK fonts share with a Kangxi radical.
+    const QString names = QStringLiteral("日用金入身立高");
+    TableRows rows({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("数量")});
+    rows.add({QStringLiteral("G1"), names, QStringLiteral("瓶"), 3});
+    TVornPreview w(layouts::TspcghzreportForm(), &rows, {});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(w.printOn(printer));
+    const QString text = reportstest::pdfText(printed, 1);
+    EXPECT_TRUE(text.contains(names)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("商品采购汇总报表"))) << text.toStdString();
+    QString radicals;
+    for (QChar c : text)
+        if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) radicals += c;
+    EXPECT_TRUE(radicals.isEmpty()) << radicals.toStdString();
 }
 
 TEST_F(Preview, SavesTheReportAsPdf) {

@@ -6,6 +6,7 @@
 #include "statistics/thylfform.h"
 #include "statistics/ttjbbform.h"
 #include "statistics/tyybbform.h"
+#include "tests/reports/pdftools.h"
 #include "tests/support/program.h"
 #include "ui/barchart.h"
 #include "ui/dbgrid.h"
@@ -115,6 +116,38 @@ TEST_F(StatisticsWindows, TheBusinessReportPrintsThePeriodItComputed) {
     });
     windows->mainForm->runCommand(QStringLiteral("营业报表"));
     EXPECT_FALSE(dm.ADOQ_hycz.isOpen());
+}
+
+TEST_F(StatisticsWindows, TheBusinessSummaryExportsItsFiguresAsNumbers) {
+    insert(QStringLiteral("会员充值"), {{QStringLiteral("充值日期"), QStringLiteral("2024-05-02 09:00:00")},
+                                       {QStringLiteral("会员卡号"), QStringLiteral("K1")},
+                                       {QStringLiteral("充值金额"), 2286280},
+                                       {QStringLiteral("充值说明"), QStringLiteral("交费等级：月卡")}});
+    testsupport::ChooserScript choosers;
+    const QString path = folder.path() + QStringLiteral("/营业综合情况.xlsx");
+    choosers.answer(path);
+    modals.on(QStringLiteral("TyybbForm"), [](QDialog& d) {
+        auto& w = static_cast<TyybbForm&>(d);
+        w.RadioButton2->click();
+        w.BitBtn1Click();
+        w.PageControl1->setCurrentWidget(w.TabSheet4);
+        w.SpeedButton2Click();
+        return 0;
+    });
+    windows->mainForm->runCommand(QStringLiteral("营业报表"));
+    const auto part = [&](const char* name) {
+        return reportstest::run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromLatin1(name)});
+    };
+    const QString sheet = part("xl/worksheets/sheet1.xml");
+    const QString strings = part("xl/sharedStrings.xml");
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>2286280</v>"))) << sheet.toStdString();
+    EXPECT_TRUE(part("xl/styles.xml").contains(QStringLiteral("formatCode=\"0.00\"")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("会员交费情况 续会籍收费")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("查询日期：2024-05-01 至 2024-05-10")));
+    // No figure is written as text with its unit.
+    EXPECT_FALSE(strings.contains(QStringLiteral("元<"))) << strings.toStdString();
+    EXPECT_FALSE(strings.contains(QStringLiteral("0次"))) << strings.toStdString();
 }
 
 TEST_F(StatisticsWindows, TheAdvisorChartFollowsTheRankingAndOneAdvisorLeavesOneBar) {

@@ -16,33 +16,40 @@ void retype(Edit& e, const QString& typed) {
 
 void finish(QLineEdit& e) { uitest::key(&e, Qt::Key_Return, QStringLiteral("\r")); }
 
-TEST(DateEdit, ReadsTypedDatesAndFallsBackWhenNotADate) {
+TEST(DateEdit, ReadsTypedDatesAndKeepsWhatWasTyped) {
     struct Case {
         bool allowEmpty;
         const char* typed;
         const char* date; // what date() reads; "" for invalid
         bool valid;
-        const char* after; // the text once editing finished ("" for an empty box)
+        const char* shown; // the box once editing finished: what was typed, untouched
     } cases[] = {
         {false, "20240510", "2024-05-10", true, "2024-05-10"},
         {false, "20240229", "2024-02-29", true, "2024-02-29"},
-        {false, "20230229", "", false, "2024-01-15"},
-        {false, "20241301", "", false, "2024-01-15"},
-        {false, "2024", "", false, "2024-01-15"},
-        {false, "", "", false, "2024-01-15"},
-        {true, "", "", true, ""},
-        {true, "2024051", "", false, "2024-01-15"},
+        {false, "20230229", "", false, "2023-02-29"},
+        {false, "20241301", "", false, "2024-13-01"},
+        {false, "2024", "", false, "2024-__-__"},
+        {false, "2024051", "", false, "2024-05-1_"},
+        {false, "", "", false, "____-__-__"},
+        {true, "", "", true, "____-__-__"},
+        {true, "2024051", "", false, "2024-05-1_"},
     };
     for (const Case& c : cases) {
         ui::DateEdit e;
         e.setAllowEmpty(c.allowEmpty);
         e.setDate(QDate(2024, 1, 15));
+        QList<QDate> changes;
+        QObject::connect(&e, &ui::DateEdit::dateChanged, [&](const QDate& d) { changes << d; });
         retype(e, QString::fromUtf8(c.typed));
         EXPECT_EQ(e.date().toString(QStringLiteral("yyyy-MM-dd")), QString::fromUtf8(c.date)) << c.typed;
         EXPECT_EQ(e.isValid(), c.valid) << c.typed;
+        // Reported as it was typed: no date once the box was cleared, then the date typed.
+        QList<QDate> reported{QDate()};
+        if (*c.date) reported << e.date();
+        EXPECT_EQ(changes, reported) << c.typed;
         finish(e);
-        const QString after = e.isEmpty() ? QString() : e.text();
-        EXPECT_EQ(after, QString::fromUtf8(c.after)) << c.typed;
+        EXPECT_EQ(e.displayText(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(changes, reported) << c.typed;
     }
 }
 

@@ -9,4 +9,5 @@ set(WINDOWS
   edits_test.cpp
   enterfocus_test.cpp
   scripts_test.cpp
+  barchart_test.cpp
 )

@@ -21,14 +21,33 @@ inline void type(QWidget* w, const QString& text) {
     for (QChar c : text) key(w, c.toUpper().unicode(), QString(c));
 }
 
-// A left click in the middle of a cell.
-inline void clickCell(QAbstractItemView& view, int row, int column) {
-    const QPointF at = view.visualRect(view.model()->index(row, column)).center();
+// A left click in the middle of a widget. The press first gives it the focus as the
+// operator's click does (Qt does so for clicks from the window system only), so the box
+// left behind gets its focus-out and ends its editing.
+inline void click(QWidget* w) {
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    const QPointF at = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// A left click at a point of an item view (viewport coordinates); the view takes the
+// focus first, as with click().
+inline void clickAt(QAbstractItemView& view, const QPointF& at) {
+    if (view.focusPolicy() & Qt::ClickFocus) view.setFocus(Qt::MouseFocusReason);
     const QPointF global = view.viewport()->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &release);
+}
+
+// A left click in the middle of a cell.
+inline void clickCell(QAbstractItemView& view, int row, int column) {
+    clickAt(view, QRectF(view.visualRect(view.model()->index(row, column))).center());
 }
 
 // Three card types: 年卡 with a time restriction, 月卡, and 次卡 without a price.
