@@ -170,6 +170,17 @@ void Connection::checkpoint() {
     if (FileEngine* f = fileEngine()) f->checkpoint();
 }
 
+int runAction(Connection& c, const std::function<void()>& action, int attempts) {
+    for (int run = 1;; ++run) {
+        try {
+            action();
+            return run;
+        } catch (const EngineError& e) {
+            if (e.kind() != Failure::Serialization || run >= attempts || c.transactionDepth() > 0) throw;
+        }
+    }
+}
+
 Transaction::Transaction(Connection& c) : m_c(c), m_session(c.m_session) {
     if (m_c.m_txDepth == 0) {
         if (!m_c.m_engine) throw core::Error(QStringLiteral("数据库未打开"));

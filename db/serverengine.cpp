@@ -279,6 +279,8 @@ void ServerEngine::open(const QString& url, const QString& password, const QStri
     }
     if (PQstatus(c) != CONNECTION_OK) connectFailed(c, QString());
     PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
+    // The server's notices ("index … does not exist, skipping") are no concern of a desk.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     m_session->conn = c;
     m_session->location = locationOf(c);
     m_session->trace = m_trace;
