@@ -4,11 +4,13 @@
 #include "app/tsplashform.h"
 #include "app/ttolvadmform.h"
 #include "app/windows.h"
+#include "core/clock.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "maintenance/exitbackup.h"
 #include "maintenance/filecheck.h"
+#include "maintenance/startupcheck.h"
 #include "ops/tloginform.h"
 #include "ui/prompts.h"
 
@@ -189,15 +191,22 @@ std::unique_ptr<Windows> start(TtolvaDMForm& dm, TsplashForm* splash) {
         ui::error(e.message());
         return nullptr;
     }
+    // A warning at start-up is shown in front of the splash window.
+    const auto tell = [splash](const QString& text) {
+        if (splash) splash->hide();
+        ui::warning(text);
+        if (splash) splash->show();
+    };
     // A file damaged on disk still opens and runs; the operator is told at once, before
     // anything more is written to it.
     const QString problems = maintenance::integrityProblems(dm.mainADOC, maintenance::CheckDepth::Quick);
-    if (!problems.isEmpty()) {
-        if (splash) splash->hide();
-        ui::warning(maintenance::damagedDatabaseNotice(problems,
-                                                       maintenance::newestBackups(maintenance::backupFolders(), 3)));
-        if (splash) splash->show();
-    }
+    if (!problems.isEmpty())
+        tell(maintenance::damagedDatabaseNotice(problems, maintenance::newestBackups(maintenance::backupFolders(), 3)));
+    // What a kill or a cut-off replace left: put right now that the live file is open.
+    if (!dm.keptAtStart().isEmpty()) tell(maintenance::keptAtStartNotice(dm.keptAtStart()));
+    maintenance::removeLeftovers(dm.mainADOC.file(), maintenance::backupFolders(), core::today());
+    const QString clock = maintenance::clockBehindNotice(dm, core::now());
+    if (!clock.isEmpty()) tell(clock);
     std::unique_ptr<Windows> windows;
     try {
         windows = std::make_unique<Windows>(dm, splash);

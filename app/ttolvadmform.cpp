@@ -4,7 +4,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "db/serverengine.h"
-#include "maintenance/livefile.h"
+#include "maintenance/startupcheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,8 +35,9 @@ void TtolvaDMForm::connectDatabase() {
         if (!m_lock.acquire(file)) throw core::Error(db::DeskLock::inUseMessage(file));
         m_lockedFile = file;
     }
-    // A restore or compaction cut off between its two renames left the file aside.
-    maintenance::recoverInterruptedSwap(file);
+    // A restore or compaction cut off half-way left the live file aside, or the previous
+    // one beside it.
+    m_keptAtStart = maintenance::repairBeforeOpen(file);
     mainADOC.open(file, key,
                   QStringLiteral("设置文件 %1 的 [tolva] 一节的 Password 项（没有时为程序的默认密码）").arg(ini));
 }

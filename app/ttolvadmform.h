@@ -11,9 +11,13 @@ public:
     // program has the file, or it is missing, read-only, damaged, not a database or
     // the key is wrong. With a server named in the settings file ([tolva] Database) it
     // connects to that database instead, in the operator's words when it cannot.
+    // Before the open, a replace cut off half-way is repaired (maintenance/startupcheck.h);
+    // keptAtStart() then names a previous live file it kept.
     void connectDatabase();
+    const QString& keptAtStart() const { return m_keptAtStart; }
 
 private:
     db::DeskLock m_lock;
     QString m_lockedFile;
+    QString m_keptAtStart;
 };

@@ -483,6 +483,7 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         backupForm->prepare();
         ui::showModal(*backupForm);
     });
+    restoreForm->setPanelReset([panel] { panel->BitBtn4Click(); });
     main->setCommandAction(QStringLiteral("数据恢复"), [this, panel] {
         restoreForm->prepare();
         ui::showModal(*restoreForm);

@@ -183,12 +183,13 @@ void addHeavyMember(db::Connection& c) {
         if (QString::fromUtf8(t.name) != QStringLiteral("会员信息")) continue;
         for (const db::schema::Column& col : t.columns) {
             const QString name = QString::fromUtf8(col.name);
+            if (name == QStringLiteral("编号")) continue; // the copy gets its own
             columns << QLatin1Char('[') + name + QLatin1Char(']');
             values << (name == QStringLiteral("会员卡号") ? QStringLiteral(":hykh") : columns.back());
         }
     }
     db::execute(c,
-                QStringLiteral("insert into [会员信息] (%1) select %2 from [会员信息] where rowid=(select min(rowid) "
+                QStringLiteral("insert into [会员信息] (%1) select %2 from [会员信息] where [编号]=(select min([编号]) "
                                "from [会员信息])")
                     .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
                 {{QStringLiteral("hykh"), kHeavyCard}});
@@ -298,7 +299,7 @@ struct Bench {
 // Cards of the club spread evenly over the member rows, the same on every run.
 QStringList sampleCards(db::Connection& c, int wanted) {
     QStringList all;
-    db::Statement st(c, QStringLiteral("select [会员卡号] from [会员信息] where [会员卡号]<>:heavy order by rowid"));
+    db::Statement st(c, QStringLiteral("select [会员卡号] from [会员信息] where [会员卡号]<>:heavy order by [编号]"));
     st.bind(QStringLiteral("heavy"), kHeavyCard);
     while (st.next()) all << st.value(0).toString();
     QStringList cards;

@@ -58,7 +58,13 @@ void query(db::DataModule& dm, goods::Journal j, const QString& name, const QDat
     const int listed = goods::detailOf(dm, j).recordCount();
     whole = median([&] { goods::runQuery(dm, j, from, to, QString()); });
     const QStringList oneStatement = summaryRows(dm, j);
-    walk = median([&] { goods::walkSummary(dm, j); }, 3);
+    walk = median(
+        [&] {
+            db::Transaction tx(dm.mainADOC);
+            goods::walkSummary(dm, tx, j);
+            tx.commit();
+        },
+        3);
     const QStringList walked = summaryRows(dm, j);
     const double summary = std::max(0.001, whole - list);
     out() << name << ": " << listed << " rows listed, " << oneStatement.size() << " summary rows\n"

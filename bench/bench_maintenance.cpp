@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "db/datamodule.h"
+#include "db/filecopy.h"
 #include "maintenance/backup.h"
 #include "maintenance/compaction.h"
 #include "maintenance/filecheck.h"
@@ -70,12 +71,11 @@ int main(int argc, char** argv) {
         out() << QStringLiteral("file: %1 MB, %2 members\n").arg(QFileInfo(live).size() / 1048576).arg(members);
 
         QString copy;
-        report("backup (fold, copy, check, rename)", 3,
-               [&] { copy = maintenance::backupDatabase(dm.mainADOC, work + QStringLiteral("/backup"), key); });
-        report("  of it: copy to disk alone", 3, [&] {
-            QFile::remove(work + QStringLiteral("/plain.copy"));
-            QFile::copy(live, work + QStringLiteral("/plain.copy"));
-        });
+        report("backup (engine copy, check, log, rename)", 3,
+               [&] { copy = maintenance::backupDatabase(dm, work + QStringLiteral("/backup"), key, QDateTime::currentDateTime()); });
+        // The engine's copy alone (the live file is never copied as a file while it is open).
+        report("  of it: the engine's copy alone", 3,
+               [&] { db::copyDatabase(dm.mainADOC, work + QStringLiteral("/plain.copy"), key); });
         QFile::remove(work + QStringLiteral("/plain.copy"));
         report("  of it: quick check of the copy", 3,
                [&] { maintenance::checkDatabaseFile(copy, key, maintenance::CheckDepth::Quick); });

@@ -149,7 +149,11 @@ int run(int members) {
     const double built = median([&] { statistics::buildVisitSummary(dm, from, to, {}); });
     const QStringList one = tableRows(dm, summary);
     double walked = 0;
-    withScratchIndex(dm, "会员来访汇总", "会员卡号", [&] { walked = ms([&] { statistics::walkVisitSummary(dm, from, to); }); });
+    withScratchIndex(dm, "会员来访汇总", "会员卡号", [&] { walked = ms([&] {
+            db::Transaction tx(dm.mainADOC);
+            statistics::walkVisitSummary(dm, tx, from, to);
+            tx.commit();
+        }); });
     report(QStringLiteral("visit summary, a year"), built, walked, static_cast<int>(one.size()), one == tableRows(dm, summary));
 
     // The flow of a year by day and by card type.
@@ -159,7 +163,11 @@ int run(int members) {
         const double b = median([&] { statistics::buildFlow(dm, content, from, to); });
         const QStringList rows = tableRows(dm, flow);
         double w = 0;
-        withScratchIndex(dm, "统计分析", "统计时间", [&] { w = ms([&] { statistics::walkFlow(dm, content, from, to); }); });
+        withScratchIndex(dm, "统计分析", "统计时间", [&] { w = ms([&] {
+                db::Transaction tx(dm.mainADOC);
+                statistics::walkFlow(dm, tx, content, from, to);
+                tx.commit();
+            }); });
         report(QString::fromUtf8(name), b, w, static_cast<int>(rows.size()), rows == tableRows(dm, flow));
     }
 
@@ -167,7 +175,11 @@ int run(int members) {
     const QString absent = QStringLiteral("select * from [会员最近来访]");
     const double a = median([&] { statistics::buildAbsentMembers(dm, to, 30, {}); });
     const QStringList absentRows = tableRows(dm, absent);
-    const double aw = ms([&] { statistics::walkAbsentMembers(dm, to, 30); });
+    const double aw = ms([&] {
+        db::Transaction tx(dm.mainADOC);
+        statistics::walkAbsentMembers(dm, tx, to, 30);
+        tx.commit();
+    });
     report(QStringLiteral("absent for 30 days"), a, aw, static_cast<int>(absentRows.size()), absentRows == tableRows(dm, absent));
 
     // The business report of a year.

@@ -27,7 +27,7 @@ namespace {
 using benchclub::out;
 
 QStringList summaryRows(db::DataModule& dm) {
-    db::Statement st(dm.mainADOC, QStringLiteral("select * from [会员私教汇总] order by rowid"));
+    db::Statement st(dm.mainADOC, QStringLiteral("select [会员卡号],[会员姓名],[教练姓名],[数量] from [会员私教汇总] order by [编号]"));
     QStringList rows;
     while (st.next()) {
         QStringList cells;
@@ -41,7 +41,7 @@ QStringList summaryRows(db::DataModule& dm) {
 
 const QString kEmpty = QStringLiteral("delete from [会员私教汇总]");
 const QString kAdd =
-    QStringLiteral("update [会员私教汇总] set [数量]=:sl where [会员卡号]=:hykh and [教练姓名]=:jlxm");
+    QStringLiteral("update [会员私教汇总] set [数量]=[数量]+:sl where [会员卡号]=:hykh and [教练姓名]=:jlxm");
 const QString kInsert = QStringLiteral(
     "insert into [会员私教汇总] ([会员卡号],[会员姓名],[教练姓名],[数量]) values(:hykh,:hyxm,:jlxm,:sl)");
 
@@ -57,7 +57,7 @@ void walkThroughDatasets(db::DataModule& dm) {
         const double n = copies.valueAt(i, QStringLiteral("数量")).toDouble();
         db::Dataset& found = dm.reopen(dm.ADOQ_sjhzxx, {{QStringLiteral("hykh"), card}, {QStringLiteral("jlxm"), coach}});
         if (!found.isEmpty())
-            dm.run(kAdd, {{QStringLiteral("sl"), found.number(QStringLiteral("数量")) + n},
+            dm.run(kAdd, {{QStringLiteral("sl"), n},
                           {QStringLiteral("hykh"), card},
                           {QStringLiteral("jlxm"), coach}});
         else
@@ -88,15 +88,21 @@ int run(int members) {
 
     const double oneStatement = benchclub::median([&] { training::rebuildSummary(dm); });
     const QStringList built = summaryRows(dm);
-    const double walk = benchclub::median([&] { training::rebuildSummaryByWalk(dm); }, 3);
+    const double walk = benchclub::median(
+        [&] {
+            db::Transaction tx(dm.mainADOC);
+            training::rebuildSummaryByWalk(dm, tx);
+            tx.commit();
+        },
+        3);
     const QStringList walked = summaryRows(dm);
     const double datasetWalk = benchclub::median([&] { walkThroughDatasets(dm); }, 3);
     const QStringList datasetWalked = summaryRows(dm);
-    dm.mainADOC.exec(QStringLiteral("create temp table [汇总备份] as select * from main.[会员私教汇总] order by rowid"));
+    dm.mainADOC.exec(QStringLiteral("create temp table [汇总备份] as select * from main.[会员私教汇总] order by [编号]"));
     const double floor = benchclub::median([&] {
         db::Transaction tx(dm.mainADOC);
         dm.run(kEmpty);
-        dm.run(QStringLiteral("insert into main.[会员私教汇总] select * from temp.[汇总备份] order by rowid"));
+        dm.run(QStringLiteral("insert into main.[会员私教汇总] select * from temp.[汇总备份] order by [编号]"));
         tx.commit();
     });
     dm.mainADOC.exec(QStringLiteral("drop table temp.[汇总备份]"));

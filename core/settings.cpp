@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSysInfo>
 
@@ -29,6 +30,8 @@ bool Settings::setDatabasePassword(const QString& password) {
         ini.sync();
         if (ini.status() != QSettings::NoError) return false;
     }
+    // The file holds the key of the database: readable by its owner only.
+    QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
     return databasePassword() == password;
 }
 

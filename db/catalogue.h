@@ -35,7 +35,7 @@
                  "[商品编号]=:spbh and [状态说明]='采购退货' order by [日期] DESC")                            \
     X(ADOQ_jhcx, "select [日期],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],[操作员] from "   \
                  "[商品进退单] where [日期]>=:rq1 and [日期]<=:rq2 and ([状态说明]='采购进货' or "             \
-                 "[状态说明]='采购退货') order by [日期] DESC, rowid DESC")                                                \
+                 "[状态说明]='采购退货') order by [日期] DESC, [编号] DESC")                                                \
     X(ADODS_cghz, "select * from [采购汇总] order by [商品编号]")                                              \
     X(ADOQ_cghzxx, "select * from [采购汇总] where [商品编号]=:spbh")                                          \
     X(ADODS_hyxx, "select * from [会员信息] order by [会员卡号]")                                              \
@@ -111,7 +111,7 @@
     X(ADODS_ygzt, "select * from [衣柜设置] order by [衣柜编号]")                                              \
     X(ADOQ_spxsmx, "select [消费日期],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],[操作员] "  \
                    "from [会员消费] where [消费日期]>=:rq1 and [消费日期]<=:rq2 order by [消费日期] DESC, "   \
-                   "rowid DESC")                                                                              \
+                   "[编号] DESC")                                                                            \
     X(ADODS_spxshz, "select * from [商品销售汇总] order by [商品编号]")                                        \
     X(ADOQ_findgzqx, "select [操作权限] from [工作人员操作权限] where [操作人员]=:czry and "                   \
                      "[系统功能名称]=:gnmc")                                                                   \

@@ -58,7 +58,7 @@ void Connection::attach(std::unique_ptr<Engine> engine) {
     if (m_capture) traceStatements();
 }
 
-void Connection::open(const QString& file, const QString& key, const QString& keyOrigin) {
+void Connection::open(const QString& file, const QString& key, const QString& keyOrigin, bool copyOlder) {
     close();
     if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
     auto engine = std::make_unique<FileEngine>();
@@ -68,10 +68,23 @@ void Connection::open(const QString& file, const QString& key, const QString& ke
     } catch (const EngineError& e) {
         openFailed(e, file, keyOrigin);
     }
-    open(std::move(engine), keyOrigin);
+    open(std::move(engine), keyOrigin, copyOlder ? key : QString());
 }
 
-void Connection::open(std::unique_ptr<Engine> engine, const QString& keyOrigin) {
+void Connection::openReadOnly(const QString& file, const QString& key, const QString& keyOrigin) {
+    close();
+    if (!QFileInfo::exists(file)) throw core::Error(QStringLiteral("找不到数据库文件：%1").arg(file));
+    auto engine = std::make_unique<FileEngine>();
+    if (m_capture) engine->setTrace(captureTrace());
+    try {
+        engine->open(file, key, FileEngine::Mode::ReadOnly);
+    } catch (const EngineError& e) {
+        openFailed(e, file, keyOrigin);
+    }
+    attach(std::move(engine));
+}
+
+void Connection::open(std::unique_ptr<Engine> engine, const QString& keyOrigin, const QString& key) {
     close();
     attach(std::move(engine));
     const QString where = m_file;
@@ -87,7 +100,7 @@ void Connection::open(std::unique_ptr<Engine> engine, const QString& keyOrigin) 
             throw core::Error(QStringLiteral("无法打开数据库文件 %1：%2").arg(where, e.message()));
         }
         m_engine->settle();
-        schema::migrate(*this);
+        schema::migrate(*this, key);
         createTempScratchTables();
     } catch (const EngineError& e) {
         const bool file = fileEngine() != nullptr;
@@ -154,7 +167,7 @@ void Connection::close() {
 }
 
 void Connection::exec(const QString& sql) {
-    if (!m_engine) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!m_engine) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     beforeStatement(sql);
     ++m_statements;
     m_engine->execScript(translated(sql).sql);
@@ -183,7 +196,7 @@ int runAction(Connection& c, const std::function<void()>& action, int attempts) 
 
 Transaction::Transaction(Connection& c) : m_c(c), m_session(c.m_session) {
     if (m_c.m_txDepth == 0) {
-        if (!m_c.m_engine) throw core::Error(QStringLiteral("数据库未打开"));
+        if (!m_c.m_engine) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
         m_c.beforeStatement(m_c.m_dialect->writeBegin());
         ++m_c.m_statements;
         m_c.m_engine->beginWrite();

@@ -31,10 +31,16 @@ public:
     // a read-only folder, on a full disk, damaged, not a database or the key is wrong
     // (keyOrigin, when given, says where the key was read: the message names it); the
     // file is left untouched.
-    void open(const QString& file, const QString& key, const QString& keyOrigin = QString());
+    // A file of an older schema is moved forward; a copy of it as it was is kept beside
+    // it (FILE.vN.bak) unless `copyOlder` is false (the file is itself a copy).
+    void open(const QString& file, const QString& key, const QString& keyOrigin = QString(), bool copyOlder = true);
     // Works on an engine already open on a database: refuses one of no schema of this
-    // program or of a newer one, settles the engine, moves an older schema forward.
-    void open(std::unique_ptr<Engine> engine, const QString& keyOrigin = QString());
+    // program or of a newer one, settles the engine, moves an older schema forward (the
+    // file engine keeps a copy of an older file first, with `key`; none when empty).
+    void open(std::unique_ptr<Engine> engine, const QString& keyOrigin = QString(), const QString& key = QString());
+    // Opens for reading only: nothing is written to the file, whatever its version (no
+    // journal mode set, no migration). For checking a file another program may be using.
+    void openReadOnly(const QString& file, const QString& key, const QString& keyOrigin = QString());
     // Creates a new, empty encrypted file (refuses an existing one).
     void create(const QString& file, const QString& key);
     // Makes the program's schema in the empty database the engine is open on (refuses

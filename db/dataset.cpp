@@ -3,27 +3,31 @@
 #include "core/datetext.h"
 #include "core/errors.h"
 #include "db/connection.h"
+#include "db/schema.h"
 #include "db/statement.h"
 
 namespace db {
 namespace {
-const QString kRowIdColumn = QStringLiteral("__rowid");
+const QString kKeyColumn = QStringLiteral("__key");
 
-// Editable datasets select the rowid as a hidden first column.
-QString withRowId(const QString& sql) {
+// Editable datasets select the table's key 编号 as a hidden first column.
+QString withKey(const QString& sql) {
     const QString head = sql.left(7).toLower();
     if (head != QStringLiteral("select ")) return sql;
-    return QStringLiteral("select rowid as [") + kRowIdColumn + QStringLiteral("], ") + sql.mid(7);
+    return QStringLiteral("select [编号] as [") + kKeyColumn + QStringLiteral("], ") + sql.mid(7);
 }
+
+// Rows can be written back only to a table whose key names each of them.
+QString keyedTable(const QString& table) { return schema::hasRowKey(table) ? table : QString(); }
 } // namespace
 
 Dataset::Dataset(Connection& c, const QString& name, const QString& sql, const QString& table)
-    : m_c(c), m_name(name), m_sql(sql), m_table(table) {}
+    : m_c(c), m_name(name), m_sql(sql), m_table(keyedTable(table)) {}
 
 void Dataset::setSql(const QString& sql, const QString& table) {
     close();
     m_sql = sql;
-    m_table = table;
+    m_table = keyedTable(table);
     m_params.clear();
 }
 
@@ -35,7 +39,7 @@ Dataset& Dataset::setParam(const QString& name, const QVariant& value) {
 void Dataset::open() {
     if (m_open) return;
     const bool editable = !m_table.isEmpty();
-    Statement st(m_c, editable ? withRowId(m_sql) : m_sql);
+    Statement st(m_c, editable ? withKey(m_sql) : m_sql);
     const QStringList names = st.parameterNames();
     for (const QString& p : names) st.bind(p, m_params.value(p.mid(1)));
     const int n = st.columnCount();
@@ -46,7 +50,7 @@ void Dataset::open() {
     while (st.next()) {
         Row r;
         r.values.reserve(static_cast<size_t>(n - first));
-        if (editable) r.rowid = st.value(0).toLongLong();
+        if (editable) r.key = st.value(0).toLongLong();
         for (int i = first; i < n; ++i) r.values.push_back(st.value(i));
         m_rows.push_back(std::move(r));
     }
@@ -131,9 +135,9 @@ void Dataset::requireEditable() const {
     if (m_table.isEmpty()) throw core::Error(QStringLiteral("数据集 %1 不能修改").arg(m_name));
 }
 
-void Dataset::writeColumn(long long rowid, const QString& column, const QVariant& v) {
-    Statement st(m_c, QStringLiteral("update [%1] set [%2]=:v where rowid=:id").arg(m_table, column));
-    st.bind(QStringLiteral("v"), v).bind(QStringLiteral("id"), rowid);
+void Dataset::writeColumn(long long key, const QString& column, const QVariant& v) {
+    Statement st(m_c, QStringLiteral("update [%1] set [%2]=:v where [编号]=:id").arg(m_table, column));
+    st.bind(QStringLiteral("v"), v).bind(QStringLiteral("id"), key);
     st.exec();
 }
 
@@ -146,7 +150,7 @@ void Dataset::setValue(const QString& column, const QVariant& v) {
     if (m_batch) {
         if (r->original.empty()) r->original = r->values;
     } else {
-        writeColumn(r->rowid, column, stored);
+        writeColumn(r->key, column, stored);
     }
     r->values[static_cast<size_t>(c)] = stored;
     Q_EMIT rowChanged(m_current);
@@ -156,8 +160,8 @@ void Dataset::deleteCurrent() {
     requireEditable();
     Row* r = currentRow();
     if (!r) return;
-    Statement st(m_c, QStringLiteral("delete from [%1] where rowid=:id").arg(m_table));
-    st.bind(QStringLiteral("id"), r->rowid);
+    Statement st(m_c, QStringLiteral("delete from [%1] where [编号]=:id").arg(m_table));
+    st.bind(QStringLiteral("id"), r->key);
     st.exec();
     const int keep = m_current;
     m_rows.erase(m_rows.begin() + m_visible[static_cast<size_t>(m_current)]);
@@ -191,7 +195,7 @@ void Dataset::applyUpdates() {
     for (Row& r : m_rows) {
         if (r.original.empty()) continue;
         for (size_t c = 0; c < r.values.size(); ++c)
-            if (r.values[c] != r.original[c]) writeColumn(r.rowid, m_columns[static_cast<int>(c)], r.values[c]);
+            if (r.values[c] != r.original[c]) writeColumn(r.key, m_columns[static_cast<int>(c)], r.values[c]);
     }
     // Only after every row is written: an engine error leaves the changes pending.
     for (Row& r : m_rows) r.original.clear();

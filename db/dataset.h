@@ -1,7 +1,7 @@
 #pragma once
 // A named dataset of the data module: an SQL text opened into rows held in memory,
 // with a current row and an in-memory filter. A dataset over one table can edit and
-// delete its current row, written back by the table's rowid (the 编号 where it has one).
+// delete its current row, written back by the table's key 编号.
 #include "core/money.h"
 #include "db/filter.h"
 
@@ -19,7 +19,8 @@ class Connection;
 class Dataset : public QObject {
     Q_OBJECT
 public:
-    // `table` names the one table behind the rows; empty for read-only results.
+    // `table` names the one table behind the rows; empty for read-only results. The rows
+    // are read-only too when that table has no key 编号.
     Dataset(Connection& c, const QString& name, const QString& sql, const QString& table = {});
 
     const QString& name() const { return m_name; }
@@ -94,12 +95,12 @@ Q_SIGNALS:
 private:
     struct Row {
         std::vector<QVariant> values;
-        long long rowid = 0;
+        long long key = 0; // 编号
         std::vector<QVariant> original; // batch mode: the values as read, when changed
     };
     void requireEditable() const;
     void refilter();
-    void writeColumn(long long rowid, const QString& column, const QVariant& v);
+    void writeColumn(long long key, const QString& column, const QVariant& v);
     Row* currentRow();
     const Row* rowAt(int visibleRow) const;
 

@@ -43,6 +43,13 @@ Look look(const QString& file) {
 
 } // namespace
 
+QString integrityFailureText(const QStringList& rows) {
+    // The check stops at the number of lines asked for; the count says "at least" then.
+    const QString count = rows.size() >= 20 ? QStringLiteral("%1 处以上").arg(rows.size()) : QStringLiteral("%1 处").arg(rows.size());
+    return withEngine(QStringLiteral("数据库文件中有 %1损坏：数据页或索引与记录对不上。").arg(count),
+                      rows.isEmpty() ? QString() : rows.front());
+}
+
 bool folderWritable(const QString& folder) {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tolva-probe-XXXXXX")));
     return probe.open();

@@ -5,6 +5,7 @@
 #include "db/engine.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -33,6 +34,10 @@ QString openMessage(Failure kind, const QString& engineText, const QString& file
 // Why a file could not be opened, told from its first bytes and its length when the
 // engine only says "not a database": the message for that file.
 QString notADatabaseMessage(const QString& file, const QString& engineText, const QString& keyOrigin);
+
+// What an integrity check's rows (the engine's own lines, "ok" when sound) mean for the
+// operator: how many problems were found, in Chinese, with the engine's first line after.
+QString integrityFailureText(const QStringList& rows);
 
 // Whether a new file can be made in the folder (tried for real: permission bits do not
 // tell it for every user).

@@ -5,10 +5,14 @@
 #include "db/dialect.h"
 #include "db/engineerror.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <cerrno>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -24,6 +28,9 @@ EngineError fileFailure(sqlite3* db, int code, const QString& file) {
     // A full disk met while growing the shared-memory or journal file comes back as an
     // I/O error; the system's own error number tells it apart.
     if (kind == Failure::IoError && db && sqlite3_system_errno(db) == ENOSPC) kind = Failure::DiskFull;
+    // A function that writes (the export of a compaction) reports a full disk as a plain
+    // error carrying the engine's disk-full text.
+    if ((code & 0xff) == SQLITE_ERROR && text == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))) kind = Failure::DiskFull;
     return EngineError(kind, text, engineMessage(kind, text, file));
 }
 
@@ -86,6 +93,33 @@ private:
     QString m_file;
 };
 
+// A copy's failure in the operator's words; the engine's text follows for support.
+QString copyFailure(int code, int systemErrno, const QString& engineText, const QString& target) {
+    const QString shown = QDir::toNativeSeparators(target);
+    QString message;
+    if ((code & 0xff) == SQLITE_FULL || systemErrno == ENOSPC)
+        message = QStringLiteral("磁盘已满，无法写入 %1。\n请在该磁盘上腾出空间，或换一个位置后再试。").arg(shown);
+    else if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_PERM ||
+             systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS)
+        message = QStringLiteral("无法写入 %1：当前用户不能在该文件夹中建立文件，或者文件是只读的。").arg(shown);
+    else if ((code & 0xff) == SQLITE_IOERR)
+        message = QStringLiteral("写入 %1 时出错，请检查磁盘是否还在、是否有坏道。").arg(shown);
+    else
+        message = QStringLiteral("无法写入 %1。").arg(shown);
+    return engineText.isEmpty() ? message : message + QStringLiteral("\n（数据库引擎：%1）").arg(engineText);
+}
+
+// The engine's commit syncs the copy already; this also covers a file system that
+// delays the size change.
+bool syncToDisk(const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 // An error of the engine as it reported it: its own text is also the message until the
 // connection words it for the operator.
 EngineError raw(Failure kind, const QString& text) { return EngineError(kind, text, text); }
@@ -141,7 +175,7 @@ void FileEngine::open(const QString& file, const QString& key, Mode mode) {
     close();
     // Every file is whole pages long: anything else was cut short (a copy broken off)
     // and is refused before the engine meets the missing pages halfway through an action.
-    if (mode == Mode::Existing && QFileInfo(file).size() % kPageSize != 0) throw raw(Failure::NotADatabase, QString());
+    if ((mode == Mode::Existing || mode == Mode::ReadOnly) && QFileInfo(file).size() % kPageSize != 0) throw raw(Failure::NotADatabase, QString());
     sqlite3* h = nullptr;
     int rc;
     if (mode == Mode::Snapshot) {
@@ -151,9 +185,10 @@ void FileEngine::open(const QString& file, const QString& key, Mode mode) {
         rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
         const QByteArray path = file.toUtf8();
-        rc = sqlite3_open_v2(path.constData(), &h,
-                             mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE,
-                             nullptr);
+        const int flags = mode == Mode::Create     ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                          : mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                                   : SQLITE_OPEN_READWRITE;
+        rc = sqlite3_open_v2(path.constData(), &h, flags, nullptr);
     }
     if (rc != SQLITE_OK) {
         const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -162,7 +197,7 @@ void FileEngine::open(const QString& file, const QString& key, Mode mode) {
         throw raw(fileFailureKind(code), msg);
     }
     // A file the operating system lets us read only: every later write would fail.
-    if (mode != Mode::Snapshot && sqlite3_db_readonly(h, "main") == 1) {
+    if ((mode == Mode::Existing || mode == Mode::Create) && sqlite3_db_readonly(h, "main") == 1) {
         sqlite3_close(h);
         throw raw(Failure::ReadOnly, QString());
     }
@@ -199,7 +234,7 @@ void FileEngine::close() {
 std::unique_ptr<EngineStatement> FileEngine::prepare(const Translation& sql) { return prepareText(sql.sql); }
 
 std::unique_ptr<EngineStatement> FileEngine::prepareText(const QByteArray& sql) {
-    if (!m_db) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
         throw failure(sqlite3_extended_errcode(m_db));
@@ -207,7 +242,7 @@ std::unique_ptr<EngineStatement> FileEngine::prepareText(const QByteArray& sql) 
 }
 
 void FileEngine::run(const char* sql) {
-    if (!m_db) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw failure(sqlite3_extended_errcode(m_db));
 }
 
@@ -271,6 +306,35 @@ void FileEngine::rekey(const QString& newKey) {
     if (sqlite3_rekey(m_db, k.constData(), static_cast<int>(k.size())) != SQLITE_OK)
         throw failure(sqlite3_extended_errcode(m_db));
     run("PRAGMA journal_mode = WAL;");
+}
+
+void FileEngine::copyTo(const QString& target, const QString& key) {
+    if (!m_db) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
+    sqlite3* copy = nullptr;
+    const auto fail = [&](int code) {
+        const QString text = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString::fromUtf8(sqlite3_errstr(code));
+        const int systemErrno = copy ? sqlite3_system_errno(copy) : 0;
+        sqlite3_close_v2(copy);
+        throw core::Error(copyFailure(code, systemErrno, text, target));
+    };
+    const QByteArray path = target.toUtf8();
+    if (const int rc = sqlite3_open_v2(path.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc != SQLITE_OK)
+        fail(copy ? sqlite3_extended_errcode(copy) : rc);
+    const QByteArray k = key.toUtf8();
+    sqlite3_key(copy, k.constData(), static_cast<int>(k.size()));
+    // The page size of every file of the program, set after the key as on every open.
+    if (sqlite3_exec(copy, "PRAGMA cipher_page_size = 4096;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sqlite3_extended_errcode(copy));
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
+    if (!backup) fail(sqlite3_extended_errcode(copy));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) fail(stepped == SQLITE_OK ? finished : stepped);
+    if (finished != SQLITE_OK) fail(finished);
+    if (const int rc = sqlite3_close(copy); rc != SQLITE_OK) fail(rc);
+    copy = nullptr;
+    if (!syncToDisk(target)) fail(SQLITE_IOERR);
 }
 
 int FileEngine::schemaVersion() {

@@ -18,6 +18,7 @@ class FileEngine final : public Engine {
 public:
     enum class Mode {
         Existing, // read and write an existing file
+        ReadOnly, // read an existing file that another program may be writing
         Create,   // a new file (the caller made sure none is there)
         Snapshot, // read only a file that nobody writes: no lock, no -wal or -shm made beside it
     };
@@ -64,6 +65,11 @@ public:
     // under `key` with the schema version, then compares the row count of every table.
     // Throws core::Error naming the first table that differs.
     void exportCompactCopy(const QString& target, const QString& key);
+    // Writes the database as committed (the log included) into `target`, a new file keyed
+    // with `key` and the program's page size, through the engine's backup; forced to
+    // disk. Throws core::Error in the operator's words (磁盘已满, no right to write there);
+    // the caller removes what is left of `target`.
+    void copyTo(const QString& target, const QString& key);
     // The schema version the file records, and the names of its tables and of a table's
     // columns, in order.
     int schemaVersion() override;

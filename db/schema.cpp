@@ -6,9 +6,9 @@
 #include "db/dialect.h"
 #include "db/engine.h"
 #include "db/fileengine.h"
+#include "db/filecopy.h"
 #include "db/statement.h"
 
-#include <QFile>
 
 namespace db::schema {
 namespace {
@@ -160,9 +160,59 @@ void addStatisticsIndexes(Connection& c) { c.exec(QString::fromUtf8(kStatisticsI
 // 6: the indexes the goods summaries and the log viewer read.
 void addListIndexes(Connection& c) { c.exec(QString::fromUtf8(kListIndexes)); }
 
+// 7: every table that had no key but the engine's hidden row number gets its own integer
+// key 编号, as its last column, so that a row is named the same way on every engine. The
+// table is built anew with its columns as the file has them and the key, filled with the
+// old row number (the rows keep their order), and its indexes are made again. A table
+// that has its key already is left as it is.
+const char* const kTablesGivenAKey[] = {"会员信息", "会员充值", "金额记录", "操作人员", "工作人员操作权限",
+                                        "操作权限集合表", "其它设置", "用户信息", "商品进退单", "会员消费",
+                                        "会员私教汇总", "会员提醒"};
+
+void addRowKey(Connection& c, const QString& table) {
+    QStringList definitions, names;
+    {
+        Statement columns(c, QStringLiteral("PRAGMA main.table_info([%1])").arg(table));
+        while (columns.next()) {
+            const QString name = columns.value(1).toString();
+            if (name == QStringLiteral("编号")) return;
+            const QVariant byDefault = columns.value(4);
+            definitions << QStringLiteral("[%1] %2").arg(name, columns.value(2).toString()) +
+                               (byDefault.isNull() ? QString() : QStringLiteral(" DEFAULT ") + byDefault.toString());
+            names << QLatin1Char('[') + name + QLatin1Char(']');
+        }
+    }
+    if (names.isEmpty()) return;
+    QStringList indexes;
+    {
+        Statement st(c, QStringLiteral("select sql from main.sqlite_master where type='index' and tbl_name=:t "
+                                       "and sql is not null order by name"));
+        st.bind(QStringLiteral("t"), table);
+        while (st.next()) indexes << st.value(0).toString();
+    }
+    const QString keyed = table + QStringLiteral("_编号");
+    const QString columns = names.join(QLatin1Char(','));
+    c.exec(QStringLiteral("CREATE TABLE main.[%1] (%2, [编号] %3);")
+               .arg(keyed, definitions.join(QStringLiteral(", ")), c.dialect().columnType(A)));
+    c.exec(QStringLiteral("INSERT INTO main.[%1] (%2,[编号]) SELECT %2,rowid FROM main.[%3] ORDER BY rowid;")
+               .arg(keyed, columns, table));
+    c.exec(QStringLiteral("DROP TABLE main.[%1]; ALTER TABLE main.[%2] RENAME TO [%1];").arg(table, keyed));
+    for (const QString& index : indexes) c.exec(index + QLatin1Char(';'));
+}
+
+void addRowKeys(Connection& c) {
+    for (const char* table : kTablesGivenAKey) addRowKey(c, QString::fromUtf8(table));
+}
+
+// The tables a migration adds, with the version that has them first.
+const struct {
+    const char* table;
+    int since;
+} kAddedTables[] = {{"操作日志", 2}};
+
 const std::vector<MigrationStep>& migrations() {
-    static const std::vector<MigrationStep> steps = {addActionLog, addLeaveMovedExpiry, addExchangeDays,
-                                                     addStatisticsIndexes, addListIndexes};
+    static const std::vector<MigrationStep> steps = {addActionLog,         addLeaveMovedExpiry, addExchangeDays,
+                                                     addStatisticsIndexes, addListIndexes,      addRowKeys};
     return steps;
 }
 
@@ -176,7 +226,7 @@ const std::vector<Table>& tables() {
           {"开卡日期", D}, {"到期日期", D}, {"会员状态", T}, {"会员密码", T}, {"会员生日", T}, {"性别", T},
           {"健身教练", T}, {"衣柜编号", T}, {"会籍顾问", T}, {"健身需求", T}, {"介绍人", T}, {"介绍人卡号", T},
           {"备注说明", T}, {"会员照片", T}, {"消费总额", M}, {"刷卡次数", I}, {"会员积分", N}, {"卡内余额", M},
-          {"有效次数", I}, {"有效天数", I}, {"售价", M}},
+          {"有效次数", I}, {"有效天数", I}, {"售价", M}, {"编号", A}},
          false},
         {"会员卡类型",
          {{"编号", A}, {"类型编号", T}, {"类型名称", T}, {"有效次数", I}, {"有效天数", I}, {"售价", M},
@@ -196,19 +246,19 @@ const std::vector<Table>& tables() {
          false},
         {"会员充值",
          {{"充值日期", D}, {"会员卡号", T}, {"会员姓名", T}, {"充值金额", M}, {"优惠金额", M}, {"充值说明", T},
-          {"操作员", T}, {"备注", T}},
+          {"操作员", T}, {"备注", T}, {"编号", A}},
          false},
         {"金额记录",
-         {{"会员卡号", T}, {"会员姓名", T}, {"储值卡", M}, {"现金", M}, {"信用卡", M}, {"日期", D}, {"操作员", T}},
+         {{"会员卡号", T}, {"会员姓名", T}, {"储值卡", M}, {"现金", M}, {"信用卡", M}, {"日期", D}, {"操作员", T}, {"编号", A}},
          false},
-        {"操作人员", {{"操作人员", T}, {"操作密码", T}}, false},
-        {"工作人员操作权限", {{"操作人员", T}, {"系统功能类别", T}, {"系统功能名称", T}, {"操作权限", B}}, false},
-        {"操作权限集合表", {{"系统功能类别", T}, {"系统功能名称", T}}, false},
+        {"操作人员", {{"操作人员", T}, {"操作密码", T}, {"编号", A}}, false},
+        {"工作人员操作权限", {{"操作人员", T}, {"系统功能类别", T}, {"系统功能名称", T}, {"操作权限", B}, {"编号", A}}, false},
+        {"操作权限集合表", {{"系统功能类别", T}, {"系统功能名称", T}, {"编号", A}}, false},
         {"其它设置",
          {{"介绍积分", M}, {"消费积分", M}, {"使用积分", I}, {"兑换会籍", I}, {"衣柜提醒", I}, {"会员提醒", I},
-          {"生日提醒", I}, {"每日提醒", B}, {"无人值守", B}},
+          {"生日提醒", I}, {"每日提醒", B}, {"无人值守", B}, {"编号", A}},
          false},
-        {"用户信息", {{"用户名称", T}, {"联系电话", T}, {"电子邮箱", T}, {"公司网址", T}, {"联系地址", T}}, false},
+        {"用户信息", {{"用户名称", T}, {"联系电话", T}, {"电子邮箱", T}, {"公司网址", T}, {"联系地址", T}, {"编号", A}}, false},
         // goods, stock and sales
         {"商品信息",
          {{"编号", A}, {"父结点", I}, {"商品类别", T}, {"商品编号", T}, {"商品名称", T}, {"单位", T},
@@ -218,11 +268,11 @@ const std::vector<Table>& tables() {
         {"商品类别", {{"编号", A}, {"类别名称", T}, {"父结点", I}}, false},
         {"商品进退单",
          {{"日期", D}, {"状态说明", T}, {"商品编号", T}, {"商品名称", T}, {"单位", T}, {"单价", M}, {"数量", N},
-          {"折扣率", N}, {"总金额", M}, {"操作员", T}},
+          {"折扣率", N}, {"总金额", M}, {"操作员", T}, {"编号", A}},
          false},
         {"会员消费",
          {{"消费日期", D}, {"会员卡号", T}, {"会员姓名", T}, {"商品编号", T}, {"商品名称", T}, {"单位", T},
-          {"单价", M}, {"数量", N}, {"折扣率", N}, {"总金额", M}, {"操作员", T}, {"付款方式", T}, {"备注", T}},
+          {"单价", M}, {"数量", N}, {"折扣率", N}, {"总金额", M}, {"操作员", T}, {"付款方式", T}, {"备注", T}, {"编号", A}},
          false},
         {"兑换商品",
          {{"编号", A}, {"会员卡号", T}, {"会员姓名", T}, {"会员积分", N}, {"商品编号", T}, {"商品名称", T},
@@ -261,7 +311,7 @@ const std::vector<Table>& tables() {
          {{"编号", R}, {"购买日期", D}, {"会员卡号", T}, {"会员姓名", T}, {"教练姓名", T}, {"单价", M}, {"数量", N},
           {"总金额", M}, {"状态", T}, {"备注", T}, {"操作员", T}},
          false},
-        {"会员私教汇总", {{"会员卡号", T}, {"会员姓名", T}, {"教练姓名", T}, {"数量", N}}, false},
+        {"会员私教汇总", {{"会员卡号", T}, {"会员姓名", T}, {"教练姓名", T}, {"数量", N}, {"编号", A}}, false},
         {"私教消费",
          {{"编号", A}, {"消费日期", D}, {"会员卡号", T}, {"会员姓名", T}, {"消费数量", N}, {"教练", T}, {"备注", T},
           {"操作员", T}},
@@ -282,7 +332,7 @@ const std::vector<Table>& tables() {
          {{"会员卡号", T}, {"会员姓名", T}, {"会员类型", T}, {"提醒类型", T}, {"提醒时间", T}, {"提醒内容", T}},
          true},
         {"每日提醒", {{"会员卡号", T}, {"会员姓名", T}, {"提醒类型", T}, {"提醒时间", T}, {"提醒内容", T}}, true},
-        {"会员提醒", {{"提醒类型", T}, {"提醒时间", T}, {"提醒内容", T}}, true},
+        {"会员提醒", {{"提醒类型", T}, {"提醒时间", T}, {"提醒内容", T}, {"编号", A}}, true},
         {"统计分析", {{"统计时间", T}, {"客流量", I}}, true},
     };
     return all;
@@ -308,6 +358,16 @@ const std::vector<Function>& functions() {
     return all;
 }
 
+bool hasRowKey(const QString& table) {
+    for (const Table& t : tables()) {
+        if (QString::fromUtf8(t.name) != table) continue;
+        for (const Column& c : t.columns)
+            if (qstrcmp(c.name, "编号") == 0) return true;
+        return false;
+    }
+    return false;
+}
+
 QString tempScratchTablesSql(const Dialect& d) {
     QString sql;
     for (const Table& t : tables())
@@ -322,6 +382,19 @@ const Table& tableNamed(const char* name) {
     throw core::Error(QStringLiteral("没有表") + QString::fromUtf8(name));
 }
 } // namespace
+
+QStringList tableNamesAt(int version) {
+    QStringList names;
+    for (const Table& t : tables()) {
+        bool later = false;
+        for (const auto& added : kAddedTables)
+            if (qstrcmp(added.table, t.name) == 0 && version < added.since) later = true;
+        if (!later) names << QString::fromUtf8(t.name);
+    }
+    return names;
+}
+
+QString olderCopyOf(const QString& file, int version) { return file + QStringLiteral(".v%1.bak").arg(version); }
 
 int userVersion(Connection& c) {
     if (!c.engine()) throw core::Error(QStringLiteral("数据库未打开"));
@@ -356,20 +429,18 @@ void requireKnownVersion(Connection& c) {
     if (version < 1) throw core::Error(QStringLiteral("数据库文件没有本系统的表结构。"));
 }
 
-void migrate(Connection& c) {
+void migrate(Connection& c, const QString& key) {
     requireKnownVersion(c);
     const int version = userVersion(c);
     if (version == kVersion) return;
-    // Before moving a file forward: prove it sound and keep a copy beside it. (A server
-    // keeps its own backups; its migration is one transaction like the file's.)
+    // Before moving a file forward: prove it sound and keep a copy beside it, made by the
+    // engine (never a second handle on the open file). A server keeps its own backups; its
+    // migration is one transaction like the file's.
     if (FileEngine* f = c.fileEngine()) {
         const QStringList check = f->integrityCheck(true, 1);
         if (check != QStringList{QStringLiteral("ok")})
             throw core::Error(QStringLiteral("数据库文件已损坏：") + check.join(QLatin1Char('\n')));
-        c.checkpoint();
-        const QString copy = c.file() + QStringLiteral(".v%1.bak").arg(version);
-        QFile::remove(copy);
-        QFile::copy(c.file(), copy);
+        if (!key.isEmpty()) copyDatabase(c, olderCopyOf(c.file(), version), key);
     }
     Transaction tx(c);
     for (int v = version; v < kVersion; ++v) migrations()[static_cast<size_t>(v - 1)](c);

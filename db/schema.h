@@ -12,7 +12,7 @@ class Dialect;
 
 namespace db::schema {
 
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 inline constexpr const char* kSuperUser = "超级用户";
 // The super user's password in a new database; the login window tells it.
 inline constexpr const char* kInitialSuperUserPassword = "8888";
@@ -31,6 +31,9 @@ struct Table {
 };
 
 const std::vector<Table>& tables();
+// Whether the table has the integer key 编号 that names one row (every permanent table
+// does; most scratch tables do not).
+bool hasRowKey(const QString& table);
 
 // The functions an operator can be granted, grouped by category.
 struct Function {
@@ -40,10 +43,18 @@ struct Function {
 const std::vector<Function>& functions();
 
 void create(Connection& c);   // all tables, indexes and seed rows, inside one transaction
-void migrate(Connection& c);  // moves an older file forward; refuses a newer one
+// Moves an older file forward; refuses a newer one. Before it does, a copy of the file as
+// it was is kept beside it (FILE.vN.bak, written by the engine with `key`); an empty key
+// keeps none (the file is itself a copy).
+void migrate(Connection& c, const QString& key);
 // Throws when the file holds no schema of this program or a newer one; reads only.
 void requireKnownVersion(Connection& c);
 QString tempScratchTablesSql(const Dialect& d);
+// The copy an upgrade keeps of a file of `version` before moving it forward.
+QString olderCopyOf(const QString& file, int version);
+// The tables a file of `version` holds: those of tables() less the ones a later
+// migration adds.
+QStringList tableNamesAt(int version);
 int userVersion(Connection& c);
 
 // A migration that adds a function to the catalogue gives every existing operator a

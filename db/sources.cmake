@@ -10,6 +10,7 @@ set(RULES
   engine
   engineerror
   faults
+  filecopy
   fileengine
   filter
   schema

@@ -49,7 +49,7 @@ QVariant bindable(const QVariant& v) {
 } // namespace
 
 Statement::Statement(Connection& c, const QString& sql) : m_c(c), m_sql(sql) {
-    if (!c.isOpen()) throw core::Error(QStringLiteral("数据库未打开"));
+    if (!c.isOpen()) throw core::Error(QStringLiteral("数据库没有打开，请退出本程序后重新启动。"));
     m_stmt = c.engine()->prepare(c.translated(sql));
     c.countStatement();
 }

@@ -18,8 +18,12 @@ const QString kOpen = QStringLiteral("update [会员信息] set [开卡日期]=:
 const QString kExpiry = QStringLiteral("update [会员信息] set [到期日期]=:dqrq where [会员卡号]=:hykh");
 const QString kVisit = QStringLiteral(
     "insert into [会员登记] ([会员卡号],[会员姓名],[会员类型],[登记时间],[操作员]) values(:hykh,:hyxm,:hylx,:djsj,:czy)");
-const QString kVisits = QStringLiteral("update [会员信息] set [刷卡次数]=:skcs where [会员卡号]=:hykh");
-const QString kRemaining = QStringLiteral("update [会员信息] set [有效次数]=:yxcs where [会员卡号]=:hykh");
+// The counters move by one on the row as it stands; a visit of a count-limited card is
+// taken only while one is left.
+const QString kCountVisit =
+    QStringLiteral("update [会员信息] set [刷卡次数]=coalesce([刷卡次数],0)+1 where [会员卡号]=:hykh");
+const QString kUseVisit = QStringLiteral(
+    "update [会员信息] set [有效次数]=coalesce([有效次数],0)-1 where [会员卡号]=:hykh and [有效次数]>=1");
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -87,9 +91,13 @@ VisitResult recordVisit(db::DataModule& dm, const DeskMember& m, const Admission
     const QVariant card = m.card;
     db::Transaction tx(dm.mainADOC);
     VisitResult v;
+    if (dm.run(kCountVisit, {{QStringLiteral("hykh"), card}}) == 0)
+        throw core::Error(QStringLiteral("会员卡号不存在！"));
+    if (a.counted && dm.run(kUseVisit, {{QStringLiteral("hykh"), card}}) == 0)
+        throw core::Error(QStringLiteral("该会员计次卡已经到期，不能登记！"));
     {
-        // Counted on from the stored row, so that a visit is never counted from a
-        // member shown before another window changed the counters.
+        // The figures shown come from the stored row as the counting left it, never from
+        // a member shown before another window or desk changed the counters.
         db::Statement st(dm.mainADOC, kCounters);
         st.bind(QStringLiteral("hykh"), card);
         if (!st.next()) throw core::Error(QStringLiteral("会员卡号不存在！"));
@@ -113,12 +121,6 @@ VisitResult recordVisit(db::DataModule& dm, const DeskMember& m, const Admission
                     {QStringLiteral("hylx"), m.type},
                     {QStringLiteral("djsj"), core::dateTimeText(now)},
                     {QStringLiteral("czy"), operatorName}});
-    v.visits += 1;
-    dm.run(kVisits, {{QStringLiteral("skcs"), v.visits}, {QStringLiteral("hykh"), card}});
-    if (a.counted) {
-        v.remaining -= 1;
-        dm.run(kRemaining, {{QStringLiteral("yxcs"), v.remaining}, {QStringLiteral("hykh"), card}});
-    }
     ops::logAction(dm, {QStringLiteral("健身登记"), m.card,
                         QStringLiteral("健身登记，累计刷卡 %1次").arg(v.visits) +
                             (a.counted ? QStringLiteral("，剩余 %1次").arg(v.remaining) : QString()) +

@@ -434,6 +434,7 @@ void MemberPanel::layoutGrids() {
     DBGrid2->setWidths({65, 65, 90, 50, 50, 50, 50, 60});
     DBGrid3->setWidths({120, 100, 100, 120, 100, 260});
     DBGrid4->setWidths({200, 200, 400});
+    DBGrid4->hideColumn(QStringLiteral("编号")); // the row's key
     DBGrid5->hideColumn(0);
     DBGrid5->setWidthsFrom(1, {100, 140, 100, 100, 100, 260});
     DBGrid6->setWidths({130, 130});

@@ -15,20 +15,20 @@ namespace frontdesk {
 namespace {
 
 const QString kEmptyVisits = QStringLiteral("delete from [临时会员登记]");
-// One statement instead of a row loop: the visits in the card's index order (oldest
-// first) are inserted into the emptied scratch table, whose row numbers then count them.
-const QString kCopyVisits = QStringLiteral(
-    "insert into [临时会员登记] ([登记时间],[操作员],[编号]) select [登记时间],[操作员],[编号] from [会员登记] "
-    "where [会员卡号]=:hykh order by [登记时间]");
-const QString kNumberVisits = QStringLiteral(
-    "update [临时会员登记] set [序号]=rowid-(select min(rowid) from [临时会员登记])+1");
+// The member's visits in the card's index order, oldest first, each copied with its place.
+const QString kVisits = QStringLiteral(
+    "select [登记时间],[操作员],[编号] from [会员登记] where [会员卡号]=:hykh order by [登记时间]");
+const QString kCopyVisit = QStringLiteral(
+    "insert into [临时会员登记] ([序号],[登记时间],[操作员],[编号]) values(:xh,:djsj,:czy,:bh)");
 
 const QString kEmptyReminders = QStringLiteral("delete from [会员提醒]");
 const QString kAddReminder =
     QStringLiteral("insert into [会员提醒] ([提醒类型],[提醒时间],[提醒内容]) values(:txlx,:txsj,:txnr)");
 const QString kCounters = QStringLiteral("select [刷卡次数],[有效次数] from [会员信息] where [会员卡号]=:hykh");
-const QString kRestore =
-    QStringLiteral("update [会员信息] set [刷卡次数]=:skcs,[有效次数]=:yxcs where [会员卡号]=:hykh");
+// A visit taken back: one check-in fewer, and the visit given back to a count-limited card.
+const QString kGiveBack = QStringLiteral(
+    "update [会员信息] set [刷卡次数]=coalesce([刷卡次数],0)-1,[有效次数]=coalesce([有效次数],0)+:yxcs "
+    "where [会员卡号]=:hykh");
 const QString kDeleteVisit = QStringLiteral("delete from [会员登记] where [编号]=:bh");
 const QString kVisitTime = QStringLiteral("select [登记时间] from [会员登记] where [编号]=:bh");
 
@@ -64,8 +64,19 @@ void openTabDatasets(db::DataModule& dm, const QString& card) {
 void rebuildVisits(db::DataModule& dm, const QString& card) {
     refill(dm.ADODS_tmphydj, [&] {
         dm.run(kEmptyVisits);
-        dm.run(kCopyVisits, {{QStringLiteral("hykh"), card}});
-        dm.run(kNumberVisits);
+        // Numbered as they come: no engine numbers the rows of an insert from a select
+        // the same way, and a count per row would read the member's visits once per visit.
+        db::Statement visits(dm.mainADOC, kVisits);
+        visits.bind(QStringLiteral("hykh"), card);
+        db::Statement copy(dm.mainADOC, kCopyVisit);
+        for (long long number = 1; visits.next(); ++number) {
+            copy.reset();
+            copy.bind(QStringLiteral("xh"), number)
+                .bind(QStringLiteral("djsj"), visits.value(0))
+                .bind(QStringLiteral("czy"), visits.value(1))
+                .bind(QStringLiteral("bh"), visits.value(2));
+            copy.exec();
+        }
     });
 }
 
@@ -100,6 +111,7 @@ VisitTakenBack takeBackVisit(db::DataModule& dm, const QString& card, const QStr
     const std::optional<settings::CardType> t = settings::findCardType(dm, type);
     r.counted = t && t->counted();
     db::Transaction tx(dm.mainADOC);
+    dm.run(kGiveBack, {{QStringLiteral("yxcs"), r.counted ? 1 : 0}, {QStringLiteral("hykh"), card}});
     {
         db::Statement st(dm.mainADOC, kCounters);
         st.bind(QStringLiteral("hykh"), card);
@@ -108,10 +120,6 @@ VisitTakenBack takeBackVisit(db::DataModule& dm, const QString& card, const QStr
             r.remaining = st.value(1).toLongLong();
         }
     }
-    r.visits -= 1;
-    if (r.counted) r.remaining += 1;
-    dm.run(kRestore, {{QStringLiteral("skcs"), r.visits}, {QStringLiteral("yxcs"), r.remaining},
-                      {QStringLiteral("hykh"), card}});
     const QString when = db::scalar(dm.mainADOC, kVisitTime, {{QStringLiteral("bh"), visitId}}).toString();
     dm.run(kDeleteVisit, {{QStringLiteral("bh"), visitId}});
     ops::logAction(dm, {QStringLiteral("删除登记"), card, QStringLiteral("删除登记 ") + when, {}, {}, {}, {}});

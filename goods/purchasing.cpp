@@ -19,11 +19,12 @@ const QString kAppend = QStringLiteral(
 const QString kChange =
     QStringLiteral("update [选择商品] set [单价]=:dj,[数量]=:sl,[总金额]=:zje where [序号]=:xh");
 const QString kDelete = QStringLiteral("delete from [选择商品] where [序号]=:xh");
-// 选择商品 has no 编号: its rows are in table (rowid) order, the order they were entered.
+// Lines are numbered 1…n in the order they were entered (a new line takes n+1, a removal
+// renumbers), so 序号 is that order.
 const QString kRenumber = QStringLiteral(
-    "update [选择商品] set [序号]=(select count(*) from [选择商品] s where s.rowid<=[选择商品].rowid)");
+    "update [选择商品] set [序号]=(select count(*) from [选择商品] s where s.[序号]<=[选择商品].[序号])");
 const QString kLines = QStringLiteral(
-    "select [商品编号],[商品名称],[单位],[单价],[数量],[总金额] from [选择商品] order by rowid");
+    "select [商品编号],[商品名称],[单位],[单价],[数量],[总金额] from [选择商品] order by [序号]");
 const QString kMovement = QStringLiteral(
     "insert into [商品进退单] ([日期],[状态说明],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],"
     "[操作员]) values(:rq,:ztsm,:spbh,:spmc,:dw,:dj,:sl,:zkl,:zje,:czy)");
@@ -76,15 +77,12 @@ std::optional<GoodsFacts> goodsFacts(db::DataModule& dm, const QString& code) {
     return GoodsFacts{core::Money::fromYuan(st.value(0).toDouble()), st.value(1).toDouble(), st.value(2).toString()};
 }
 
-void clearLines(db::DataModule& dm) {
-    db::Transaction tx(dm.mainADOC);
-    dm.run(kClear);
-    tx.commit();
-}
+// The lines are this desk's own scratch list (a TEMP table of the connection); clearing,
+// adding and changing a line is one statement each, written whole or not at all.
+void clearLines(db::DataModule& dm) { dm.run(kClear); }
 
 int addLine(db::DataModule& dm, const Line& line) {
     requireFits(line.price, line.quantity);
-    db::Transaction tx(dm.mainADOC);
     const int number = static_cast<int>(db::scalar(dm.mainADOC, kCount).toLongLong()) + 1;
     dm.run(kAppend, {{QStringLiteral("xh"), number},
                      {QStringLiteral("spbh"), line.code},
@@ -93,18 +91,15 @@ int addLine(db::DataModule& dm, const Line& line) {
                      {QStringLiteral("dj"), line.price.yuan()},
                      {QStringLiteral("sl"), line.quantity},
                      {QStringLiteral("zje"), line.total.yuan()}});
-    tx.commit();
     return number;
 }
 
 void changeLine(db::DataModule& dm, int number, core::Money price, double quantity) {
     requireFits(price, quantity);
-    db::Transaction tx(dm.mainADOC);
     dm.run(kChange, {{QStringLiteral("xh"), number},
                      {QStringLiteral("dj"), price.yuan()},
                      {QStringLiteral("sl"), quantity},
                      {QStringLiteral("zje"), lineTotal(price, quantity).yuan()}});
-    tx.commit();
 }
 
 void deleteLine(db::DataModule& dm, int number) {

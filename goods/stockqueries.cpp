@@ -9,31 +9,32 @@ namespace goods {
 namespace {
 
 // The newest row of an item is the one with the latest date and, among rows of the same
-// date, the one stored last (the detail lists order ties by rowid, newest first). The
-// grouped select keeps each item's latest date; the newest row is then the largest rowid
+// date, the one stored last (the detail lists order ties by 编号, newest first). The
+// grouped select keeps each item's latest date; the newest row is then the largest 编号
 // among the item's rows of that date that pass the same conditions (one short index seek
-// per item), and the outer select reads its name and unit back by rowid. rowid is this
-// engine's; the journals have no 编号 to order by.
+// per item), and the outer select reads its name and unit back by 编号.
 //
 // Purchases and returns are a few rows among the sales movements: the (状态说明, 日期)
 // index reads only them. The sales summary reads the (商品编号, 消费日期, 数量) index in
-// item order: no table row and no sort for the grouping. The unary plus keeps the planner
-// from taking the date index for the range instead, which reads every row of the range
-// from the table and sorts them (a year: 2 s against 0.1 s).
+// item order: no table row and no sort for the grouping. Its range is tested on
+// coalesce([消费日期],'') (the same text for every sale that has a date, but not a column
+// any index holds), which keeps the planner from taking the date index for the range
+// instead: that reads every row of the range from the table and sorts them (a year: 2.8 s
+// against 0.1 s). Every engine takes the condition as it is.
 const char* const kPurchaseSummary =
     "insert into [采购汇总] ([商品编号],[商品名称],[单位],[数量]) "
     "select m.[商品编号],m.[商品名称],m.[单位],g.[数量] from "
     "(select [商品编号],sum([数量]) as [数量],max([日期]) as [最新] "
     "from [商品进退单] where [日期]>=:rq1 and [日期]<=:rq2 and ([状态说明]='采购进货' or [状态说明]='采购退货')"
     "%1 group by [商品编号]) g "
-    "join [商品进退单] m on m.rowid=(select max(rowid) from [商品进退单] where [商品编号]=g.[商品编号] "
+    "join [商品进退单] m on m.[编号]=(select max([编号]) from [商品进退单] where [商品编号]=g.[商品编号] "
     "and [日期]=g.[最新] and ([状态说明]='采购进货' or [状态说明]='采购退货')%1)";
 const char* const kSalesSummary =
     "insert into [商品销售汇总] ([商品编号],[商品名称],[单位],[销售数量]) "
     "select m.[商品编号],m.[商品名称],m.[单位],g.[销售数量] from "
     "(select [商品编号],sum([数量]) as [销售数量],max([消费日期]) as [最新] "
-    "from [会员消费] where +[消费日期]>=:rq1 and +[消费日期]<=:rq2%1 group by [商品编号]) g "
-    "join [会员消费] m on m.rowid=(select max(rowid) from [会员消费] where [商品编号]=g.[商品编号] "
+    "from [会员消费] where coalesce([消费日期],'')>=:rq1 and coalesce([消费日期],'')<=:rq2%1 group by [商品编号]) g "
+    "join [会员消费] m on m.[编号]=(select max([编号]) from [会员消费] where [商品编号]=g.[商品编号] "
     "and [消费日期]=g.[最新]%1)";
 const QString kClearPurchases = QStringLiteral("delete from [采购汇总]");
 const QString kClearSales = QStringLiteral("delete from [商品销售汇总]");
@@ -107,9 +108,7 @@ db::Dataset& summaryOf(db::DataModule& dm, Journal j) {
 
 void clearSummary(db::DataModule& dm, Journal j) {
     summaryOf(dm, j).close();
-    db::Transaction tx(dm.mainADOC);
-    dm.run(j == Journal::Purchases ? kClearPurchases : kClearSales);
-    tx.commit();
+    dm.run(j == Journal::Purchases ? kClearPurchases : kClearSales); // one statement
 }
 
 db::Dataset& openDetail(db::DataModule& dm, Journal j, const QDate& from, const QDate& to) {
@@ -137,7 +136,7 @@ void runQuery(db::DataModule& dm, Journal j, const QDate& from, const QDate& to,
     summary.open();
 }
 
-void walkSummary(db::DataModule& dm, Journal j) {
+void walkSummary(db::DataModule& dm, const db::Transaction&, Journal j) {
     const bool purchases = j == Journal::Purchases;
     db::Dataset& summary = summaryOf(dm, j);
     summary.close();
@@ -145,7 +144,6 @@ void walkSummary(db::DataModule& dm, Journal j) {
     db::Dataset& lookup = purchases ? dm.ADOQ_cghzxx : dm.ADOQ_spxshzxx;
     const QString quantity = purchases ? QStringLiteral("数量") : QStringLiteral("销售数量");
     const QString qParam = purchases ? QStringLiteral("sl") : QStringLiteral("xssl");
-    db::Transaction tx(dm.mainADOC);
     dm.run(purchases ? kClearPurchases : kClearSales);
     for (int i = 0; i < detail.recordCount(); ++i) {
         const QString code = detail.valueAt(i, QStringLiteral("商品编号")).toString();
@@ -163,7 +161,6 @@ void walkSummary(db::DataModule& dm, Journal j) {
         }
     }
     lookup.close();
-    tx.commit();
 }
 
 } // namespace goods

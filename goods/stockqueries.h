@@ -10,6 +10,7 @@
 namespace db {
 class DataModule;
 class Dataset;
+class Transaction;
 }
 
 namespace goods {
@@ -44,8 +45,8 @@ db::Dataset& openDetail(db::DataModule& dm, Journal j, const QDate& from, const 
 // The summary built the row-by-row way, from the detail list as it stands (open and
 // filtered): for each listed row, newest first, one lookup in the summary table and one
 // update or insert. The reference the one-statement build is measured and checked
-// against; leaves the summary's list closed.
-void walkSummary(db::DataModule& dm, Journal j);
+// against; leaves the summary's list closed. Runs inside its caller's transaction.
+void walkSummary(db::DataModule& dm, const db::Transaction& walk, Journal j);
 
 db::Dataset& detailOf(db::DataModule& dm, Journal j);
 db::Dataset& summaryOf(db::DataModule& dm, Journal j);

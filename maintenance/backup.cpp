@@ -3,9 +3,13 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "db/connection.h"
+#include "db/datamodule.h"
+#include "db/filecopy.h"
 #include "db/fileengine.h"
+#include "db/statement.h"
 #include "maintenance/filecheck.h"
 #include "maintenance/livefile.h"
+#include "ops/actionlog.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +29,8 @@ void checkpointFully(db::Connection& live) {
         throw core::Error(QStringLiteral("数据库正忙，日志中的数据没能全部写回数据库文件，请稍后再试。"));
 }
 
-QString backupDatabase(db::Connection& live, const QString& folder, const QString& key) {
-    db::requireFileEngine(live, QStringLiteral("数据备份"));
+QString backupDatabase(db::DataModule& dm, const QString& folder, const QString& key, const QDateTime& now) {
+    db::requireFileEngine(dm.mainADOC, QStringLiteral("数据备份"));
     const QString trimmed = folder.trimmed();
     if (trimmed.isEmpty()) throw core::Error(QStringLiteral("备份路径不能为空！"));
     // The folder beside the program is the program's own: made when it is missing.
@@ -37,14 +41,15 @@ QString backupDatabase(db::Connection& live, const QString& folder, const QStrin
         throw core::Error(QStringLiteral("备份路径不存在：%1").arg(QDir::toNativeSeparators(trimmed)));
     const QString target = backupFileIn(trimmed);
     const QString partial = target + QStringLiteral(".part");
-    const QString source = live.file();
 
     try {
-        checkpointFully(live);
-        // The open connection writes nothing while this runs: the window is modal and
-        // the program has one thread.
-        copyFileToDisk(source, partial);
+        db::copyDatabase(dm.mainADOC, partial, key);
         checkDatabaseFile(partial, key, CheckDepth::Quick, target);
+        // The whole member file leaves the program: the log says when and where to.
+        db::Transaction tx(dm.mainADOC);
+        ops::logAction(dm, {QStringLiteral("数据备份"), {},
+                            QStringLiteral("备份数据到 %1").arg(QDir::toNativeSeparators(target)), {}, {}, {}, now});
+        tx.commit();
         renameReplacing(partial, target);
     } catch (const core::Error& e) {
         QFile::remove(partial);

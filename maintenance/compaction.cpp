@@ -66,21 +66,13 @@ void compactDatabase(db::DataModule& dm, const QString& key, bool* reopened) {
     c.close();
     const qint64 before = QFileInfo(live).size();
     if (reopened) *reopened = true;
-    const auto reopenLive = [&] {
-        recoverInterruptedSwap(live);
-        try {
-            c.open(live, key);
-        } catch (const core::Error&) {
-        }
-    };
     try {
         checkDatabaseFile(target, key, CheckDepth::Quick);
         requireNoPendingLog(live);
         swapIn(live, target);
-    } catch (...) {
+    } catch (const core::Error& e) {
         removeWithSidecars(target);
-        reopenLive();
-        throw;
+        throw core::Error(reopenAfterFailure(c, live, key, e.message()));
     }
     bool opened = false;
     try {
@@ -96,15 +88,18 @@ void compactDatabase(db::DataModule& dm, const QString& key, bool* reopened) {
         tx.commit();
     } catch (const core::Error& e) {
         c.close();
+        QString undo;
         try {
             swapBack(live, target);
-        } catch (const core::Error&) {
+        } catch (const core::Error& u) {
+            undo = QStringLiteral("\n") + u.message();
         }
         removeWithSidecars(target);
-        reopenLive();
-        throw core::Error((opened ? QStringLiteral("压缩后的数据库不能写入，已换回原有数据库文件。\n%1")
-                                  : QStringLiteral("压缩后的数据库打不开，已换回原有数据库文件。\n%1"))
-                              .arg(e.message()));
+        throw core::Error(reopenAfterFailure(
+            c, live, key,
+            (opened ? QStringLiteral("压缩后的数据库不能写入，已换回原有数据库文件。\n%1%2")
+                    : QStringLiteral("压缩后的数据库打不开，已换回原有数据库文件。\n%1%2"))
+                .arg(e.message(), undo)));
     }
     QFile::remove(asideFile(live));
 }

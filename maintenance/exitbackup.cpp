@@ -43,6 +43,13 @@ QString exitCopyPath(const QDir& dir, const QString& databaseFile, const QDate& 
     return dir.filePath(day + QLatin1Char('-') + QString::fromLatin1(salt.left(4).toHex()) + QStringLiteral(".clb"));
 }
 
+bool laterDayCopyIn(const QDir& dir, const QDate& today) {
+    for (const QString& name : dir.entryList({QStringLiteral("qmx??????.clb")}, QDir::Files)) {
+        const QDate day = QDate::fromString(name.mid(3, 6), QStringLiteral("yyMMdd")).addYears(100);
+        if (day.isValid() && day > today) return true;
+    }
+    return false;
+}
 } // namespace
 
 ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folder, const QDate& today,
@@ -63,7 +70,10 @@ ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folde
     // them back at close) mean the file alone is not the whole database: no copy then.
     const QFileInfo wal(databaseFile + QStringLiteral("-wal"));
     const bool consistent = !wal.exists() || wal.size() == 0;
-    if (consistent && QFile::copy(QFileInfo(databaseFile).fileName(), partial)) {
+    // A copy named for a later day than today means the clock was moved back: today's
+    // name is then that of an earlier day, whose copy is never replaced by this day's data.
+    const bool clockBack = QFileInfo::exists(target) && laterDayCopyIn(dir, today);
+    if (consistent && !clockBack && QFile::copy(QFileInfo(databaseFile).fileName(), partial)) {
         QFile::remove(target);
         if (QFile::rename(partial, target)) result.copy = target;
     }

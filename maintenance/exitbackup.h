@@ -25,7 +25,9 @@ struct ExitBackupResult {
 
 // Copies `databaseFile` into `folder` (created when missing) as qmx<yymmdd>.clb,
 // replacing a copy of the same day made from the same database (a copy of that name made
-// from another club's database stays, and this copy is named qmx<yymmdd>-<salt>.clb), then deletes every *.clb file of the folder created
+// from another club's database stays, and this copy is named qmx<yymmdd>-<salt>.clb; when a
+// copy named for a later day is there the clock was moved back and nothing is replaced),
+// then deletes every *.clb file of the folder created
 // more than 15 days before `today`. The database must be closed: while a -wal with
 // content lies beside it the file alone is not consistent, and no copy is made.
 ExitBackupResult runExitBackup(const QString& databaseFile, const QString& folder, const QDate& today,

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "db/connection.h"
+#include "db/engineerror.h"
 #include "db/fileengine.h"
 #include "db/schema.h"
 #include "db/statement.h"
@@ -16,9 +17,8 @@
 namespace maintenance {
 namespace {
 
-// The engine reports at most this many problems; the first few are what the operator sees.
+// The engine reports at most this many problems; the first is what the operator sees.
 constexpr int kMaxProblems = 20;
-constexpr int kShownProblems = 3;
 
 // What the first bytes of a file that will not open say about it.
 enum class Kind { Empty, Text, PlainDatabase, PartialPages, Other };
@@ -54,15 +54,11 @@ auto orFailed(F&& ask, const QString& form, const QString& path) {
     }
 }
 
-QString problemText(const QStringList& rows) {
-    QStringList shown = rows.mid(0, kShownProblems);
-    if (rows.size() > kShownProblems) shown << QStringLiteral("……");
-    return shown.join(QLatin1Char('\n'));
-}
+QString problemText(const QStringList& rows) { return db::integrityFailureText(rows); }
 
 } // namespace
 
-void checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth, const QString& shownAs) {
+int checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth, const QString& shownAs) {
     const QFileInfo info(file);
     const QString path = shownPath(shownAs.isEmpty() ? file : shownAs);
     if (!info.exists()) throw core::Error(QStringLiteral("文件不存在：%1").arg(path));
@@ -118,8 +114,8 @@ void checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth
 
     const QStringList names = orFailed([&] { return db.tableNames(); }, damaged, path);
     QStringList missing;
-    for (const db::schema::Table& t : db::schema::tables())
-        if (!names.contains(QString::fromUtf8(t.name))) missing << QString::fromUtf8(t.name);
+    for (const QString& t : db::schema::tableNamesAt(v))
+        if (!names.contains(t)) missing << t;
     if (v < 1 || !missing.isEmpty())
         throw core::Error(QStringLiteral("文件中没有本系统的数据表%1，不是本系统的数据库：%2")
                               .arg(missing.isEmpty() ? QString() : QStringLiteral("（缺少 %1）").arg(missing.mid(0, 3).join(QStringLiteral("、"))),
@@ -136,6 +132,7 @@ void checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth
                                       .arg(QString::fromUtf8(t.name), path));
         }
     }
+    return v;
 }
 
 QString integrityProblems(db::Connection& c, CheckDepth depth) {

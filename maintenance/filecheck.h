@@ -21,7 +21,8 @@ enum class CheckDepth { Quick, Full };
 // it. Throws core::Error whose text names the cause in the operator's words (a folder, an
 // empty or text file, a copy cut short, another key, a newer program, damage); the file is
 // named as `shownAs` when given (the file the operator chose, not the copy checked).
-void checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth, const QString& shownAs = {});
+// Returns the file's schema version (older ones have the tables of their version).
+int checkDatabaseFile(const QString& file, const QString& key, CheckDepth depth, const QString& shownAs = {});
 
 // What the engine finds wrong with the open connection's file; empty when it is sound.
 // An engine error while reading (a damaged page) is reported as a problem, not thrown.

@@ -1,10 +1,13 @@
 #include "maintenance/livefile.h"
 
 #include "core/errors.h"
+#include "core/paths.h"
+#include "db/connection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -22,10 +25,16 @@ std::filesystem::path fsPath(const QString& s) { return std::filesystem::path(s.
 
 QString shown(const QString& file) { return QDir::toNativeSeparators(file); }
 
-// Forces what was written to the file onto the disk.
+std::function<bool(const QString&, const QString&)>& renameFault() {
+    static std::function<bool(const QString&, const QString&)> hook;
+    return hook;
+}
+
+// Forces what was written to the file onto the disk (a file open for reading can be synced
+// too: a copy that is read-only for its user is no full disk).
 bool syncFile(const QString& file) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadWrite)) return false;
+    if (!f.open(QIODevice::ReadOnly)) return false;
 #ifdef Q_OS_WIN
     return _commit(f.handle()) == 0;
 #else
@@ -54,22 +63,34 @@ QString indexOf(const QString& live) { return live + QStringLiteral("-shm"); }
 void copyFileToDisk(const QString& from, const QString& to) {
     if (QFileInfo::exists(to) && !QFile::remove(to))
         throw core::Error(QStringLiteral("无法删除旧文件 %1").arg(shown(to)));
+    const qint64 size = QFileInfo(from).size();
+    const auto diskFull = [&] {
+        const QStorageInfo disk(QFileInfo(to).absolutePath());
+        return disk.isValid() && disk.bytesAvailable() < size;
+    };
     QFile source(from);
     if (!source.copy(to)) {
         const QString reason = source.errorString();
         QFile::remove(to);
+        if (diskFull())
+            throw core::Error(QStringLiteral("磁盘已满，无法把 %1 复制到 %2。\n请在该磁盘上腾出空间后再试。").arg(shown(from), shown(to)));
         throw core::Error(QStringLiteral("无法把 %1 复制到 %2：%3").arg(shown(from), shown(to), reason));
     }
     // A copy the disk has not taken in full must not count as written.
-    if (QFileInfo(to).size() != QFileInfo(from).size() || !syncFile(to)) {
+    if (QFileInfo(to).size() != size || !syncFile(to)) {
+        const bool full = diskFull();
         QFile::remove(to);
-        throw core::Error(QStringLiteral("无法把 %1 完整地写入磁盘（磁盘可能已满）").arg(shown(to)));
+        throw core::Error(full ? QStringLiteral("磁盘已满，无法把 %1 完整地写入磁盘。").arg(shown(to))
+                               : QStringLiteral("无法把 %1 完整地写入磁盘，请检查磁盘是否还在、是否有坏道。").arg(shown(to)));
     }
 }
 
 void renameReplacing(const QString& from, const QString& to) {
     std::error_code ec;
-    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (renameFault() && !renameFault()(from, to))
+        ec = std::make_error_code(std::errc::io_error);
+    else
+        std::filesystem::rename(fsPath(from), fsPath(to), ec);
     if (ec)
         throw core::Error(QStringLiteral("无法把 %1 改名为 %2：%3")
                               .arg(shown(from), shown(to), QString::fromLocal8Bit(ec.message().c_str())));
@@ -90,16 +111,37 @@ void requireNoPendingLog(const QString& live) {
     QFile::remove(indexOf(live));
 }
 
-void swapIn(const QString& live, const QString& replacement) {
+QString keptFileFor(const QString& live, const QDateTime& when) {
+    const QDir dir = QFileInfo(live).dir();
+    const QString stamp = when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = dir.filePath(QStringLiteral("qmx-恢复前-%1.clb").arg(stamp));
+    for (int n = 2; QFileInfo::exists(kept); ++n) kept = dir.filePath(QStringLiteral("qmx-恢复前-%1-%2.clb").arg(stamp).arg(n));
+    return kept;
+}
+
+QString keepAsideFile(const QString& live) {
     const QString aside = asideFile(live);
-    // An aside file left by an earlier interrupted replace is older than the live file.
-    if (QFileInfo::exists(aside) && !QFile::remove(aside))
-        throw core::Error(QStringLiteral("无法删除旧文件 %1").arg(shown(aside)));
-    renameReplacing(live, aside);
+    const QFileInfo info(aside);
+    if (!info.isFile()) return {};
+    const QString kept = keptFileFor(live, info.lastModified());
+    renameReplacing(aside, kept);
+    return kept;
+}
+
+QString shownKeptFile(const QString& kept) {
+    const QString home = QDir::cleanPath(core::programFolder());
+    const QString path = QDir::cleanPath(kept);
+    return QDir::toNativeSeparators(path.startsWith(home + QLatin1Char('/')) ? path.mid(home.size() + 1) : path);
+}
+
+void swapIn(const QString& live, const QString& replacement) {
+    // An aside file left by an earlier interrupted replace is a previous live file: kept.
+    keepAsideFile(live);
+    renameReplacing(live, asideFile(live));
     try {
         renameReplacing(replacement, live);
     } catch (...) {
-        renameReplacing(aside, live);
+        renameReplacing(asideFile(live), live);
         throw;
     }
 }
@@ -120,6 +162,21 @@ bool recoverInterruptedSwap(const QString& live) {
         return false;
     }
     return true;
+}
+
+QString reopenAfterFailure(db::Connection& c, const QString& live, const QString& key, const QString& message) {
+    recoverInterruptedSwap(live);
+    try {
+        c.open(live, key);
+    } catch (const core::Error& e) {
+        return message + QStringLiteral("\n\n数据库现在没有打开（%1）。请退出本程序后重新启动，启动时会把数据库文件放回原处。")
+                             .arg(e.message());
+    }
+    return message;
+}
+
+void setRenameFault(std::function<bool(const QString& from, const QString& to)> allow) {
+    renameFault() = std::move(allow);
 }
 
 } // namespace maintenance

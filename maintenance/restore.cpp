@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "db/datamodule.h"
 #include "db/fileengine.h"
+#include "db/schema.h"
 #include "maintenance/backup.h"
 #include "maintenance/filecheck.h"
 #include "maintenance/livefile.h"
@@ -11,11 +12,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 namespace maintenance {
+namespace {
 
-QString keptFileName(const QDateTime& now) {
-    return QStringLiteral("qmx-恢复前-%1.clb").arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+// A copy of a backup of an earlier version (`version`) is moved forward as start-up moves
+// the live file, before anything is replaced; its new tables are then proven too.
+void moveForward(const QString& staged, int version, const QString& key, const QString& shownAs) {
+    if (version >= db::schema::kVersion) return;
+    {
+        db::Connection c;
+        c.open(staged, key, QString(), false);
+    }
+    checkDatabaseFile(staged, key, CheckDepth::Quick, shownAs);
+}
+
+// The same file under any name (a link, another path to it).
+bool sameFile(const QString& a, const QString& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), ec);
+}
+
+} // namespace
+
+QString restoredMessage(const RestoreResult& r) {
+    QString text = QStringLiteral("恭喜，您已经恢复数据成功！\n原有的数据保存在 %1。").arg(shownKeptFile(r.keptFile));
+    if (!r.keepProblem.isEmpty())
+        text += QStringLiteral("\n（没能改成带日期的文件名：%1。下次启动时会再改名。）").arg(r.keepProblem);
+    return text;
 }
 
 RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const QString& key, const QDateTime& now,
@@ -32,7 +58,7 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
     const QString live = c.file();
     if (live.isEmpty()) throw core::Error(QStringLiteral("数据库未打开"));
     db::requireFileEngine(c, QStringLiteral("数据恢复"));
-    if (info.canonicalFilePath() == QFileInfo(live).canonicalFilePath())
+    if (info.canonicalFilePath() == QFileInfo(live).canonicalFilePath() || sameFile(file, live))
         throw core::Error(QStringLiteral("所选文件就是正在使用的数据库文件，不能用它恢复。"));
     if (c.transactionDepth() > 0) throw core::Error(QStringLiteral("还有操作没有完成，请稍后再试。"));
 
@@ -41,7 +67,7 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
     const QString staged = live + QStringLiteral(".restore");
     try {
         copyFileToDisk(file, staged);
-        checkDatabaseFile(staged, key, CheckDepth::Full, file);
+        moveForward(staged, checkDatabaseFile(staged, key, CheckDepth::Full, file), key, file);
     } catch (const core::Error& e) {
         QFile::remove(staged);
         throw core::Error(QStringLiteral("不能恢复，原有数据没有改动。\n%1").arg(e.message()));
@@ -57,20 +83,12 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
     dm.closeAll();
     c.close();
     if (reopened) *reopened = true;
-    const auto reopenLive = [&] {
-        recoverInterruptedSwap(live);
-        try {
-            c.open(live, key);
-        } catch (const core::Error&) {
-        }
-    };
     try {
         requireNoPendingLog(live);
         swapIn(live, staged);
     } catch (const core::Error& e) {
         QFile::remove(staged);
-        reopenLive();
-        throw core::Error(QStringLiteral("不能恢复，原有数据没有改动。\n%1").arg(e.message()));
+        throw core::Error(reopenAfterFailure(c, live, key, QStringLiteral("不能恢复，原有数据没有改动。\n%1").arg(e.message())));
     }
     bool opened = false;
     try {
@@ -92,22 +110,22 @@ RestoreResult restoreDatabase(db::DataModule& dm, const QString& source, const Q
             undo = QStringLiteral("\n") + u.message();
         }
         QFile::remove(staged);
-        reopenLive();
-        throw core::Error((opened ? QStringLiteral("不能恢复，原有数据没有改动。\n%1%2")
-                                  : QStringLiteral("恢复的数据库打不开，已换回原有数据。\n%1%2"))
-                              .arg(e.message(), undo));
+        throw core::Error(reopenAfterFailure(c, live, key,
+                                             (opened ? QStringLiteral("不能恢复，原有数据没有改动。\n%1%2")
+                                                     : QStringLiteral("恢复的数据库打不开，已换回原有数据。\n%1%2"))
+                                                 .arg(e.message(), undo)));
     }
 
     // The previous live file stays beside the restored one under a name that tells when.
     const QString aside = asideFile(live);
-    QString kept = QFileInfo(live).dir().filePath(keptFileName(now));
-    for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept = QFileInfo(live).dir().filePath(keptFileName(now).replace(QStringLiteral(".clb"), QStringLiteral("-%1.clb").arg(n)));
+    const QString kept = keptFileFor(live, now);
     try {
         renameReplacing(aside, kept);
         result.keptFile = kept;
-    } catch (const core::Error&) {
+    } catch (const core::Error& e) {
+        // It is never deleted as qmx0.cld either: the next start or replace renames it.
         result.keptFile = aside;
+        result.keepProblem = e.message();
     }
     return result;
 }

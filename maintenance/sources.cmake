@@ -8,6 +8,7 @@ set(RULES
   filecheck
   livefile
   restore
+  startupcheck
 )
 set(WINDOWS
   tbackupform

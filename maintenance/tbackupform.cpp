@@ -1,5 +1,6 @@
 #include "maintenance/tbackupform.h"
 
+#include "core/clock.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "db/datamodule.h"
@@ -55,8 +56,8 @@ void TbackupForm::BitBtn2Click() {
 
 void TbackupForm::BitBtn1Click() {
     const bool done = ui::runHandler([this] {
-        maintenance::backupDatabase(m_dm.mainADOC, Edit1->text(),
-                                    core::Settings(core::settingsFile()).databasePassword());
+        maintenance::backupDatabase(m_dm, Edit1->text(), core::Settings(core::settingsFile()).databasePassword(),
+                                    core::now());
     });
     if (!done) {
         Edit1->setFocus();

@@ -73,8 +73,9 @@ void TrestoreForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
+    if (reopened && m_resetPanel) m_resetPanel();
     m_kept = result.keptFile;
-    ui::warning(QStringLiteral("恭喜，您已经恢复数据成功！"));
+    ui::warning(maintenance::restoredMessage(result));
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // 数据恢复: a chosen backup file replaces the database, once it is proven sound.
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,9 @@ public:
     explicit TrestoreForm(db::DataModule& dm);
 
     void setProgressForm(TysgcForm* progress) { m_progress = progress; }
+    // Empties the member panel; run as soon as the connection was opened again, before
+    // any message (the panel then never shows data of the file that was replaced).
+    void setPanelReset(std::function<void()> reset) { m_resetPanel = std::move(reset); }
 
     // Opening: the file box holds the backup folder beside the program.
     void prepare();
@@ -40,4 +44,5 @@ private:
     TysgcForm* m_progress = nullptr;
     bool m_reopened = false;
     QString m_kept;
+    std::function<void()> m_resetPanel;
 };

@@ -24,9 +24,10 @@ const QString kRental = QStringLiteral(
     "[租金],[押金],[备注],[会员类型]) values(:hykh,:hyxm,:ygbh,:ygmc,'租用',:djrq,:qsrq,:jzrq,:zj,:yj,:bz,:hylx)");
 const QString kLockerTaken = QStringLiteral(
     "update [衣柜设置] set [状态]='已租',[会员卡号]=:hykh,[会员姓名]=:hyxm,[到期日期]=:dqrq where [衣柜编号]=:ygbh");
-const QString kIntroducerPoints = QStringLiteral("select [会员积分] from [会员信息] where [会员卡号]=:hykh");
 const QString kPerPoint = QStringLiteral("select [介绍积分] from [其它设置]");
-const QString kSetPoints = QStringLiteral("update [会员信息] set [会员积分]=:hyjf where [会员卡号]=:hykh");
+// Points added to the introducer's row as it stands.
+const QString kAddPoints =
+    QStringLiteral("update [会员信息] set [会员积分]=coalesce([会员积分],0)+:jf where [会员卡号]=:hykh");
 const QString kUpdateMember = QStringLiteral(
     "update [会员信息] set [会员姓名]=:hyxm,[移动电话]=:yddh,[固定电话]=:gddh,[加入时间]=:jrsj,[会员生日]=:hysr,"
     "[性别]=:xb,[健身教练]=:jsjl,[会籍顾问]=:hjgw,[健身需求]=:jsxq,[备注说明]=:bzsm,[会员照片]=:hyzp "
@@ -160,18 +161,10 @@ void addMember(db::DataModule& dm, const MemberEntry& e, const QString& operator
 
     if (!e.introducer.trimmed().isEmpty()) {
         const long long earned = introducerPoints(e.price, db::scalar(dm.mainADOC, kPerPoint).toDouble());
-        bool found = false;
-        double old = 0;
-        {
-            db::Statement st(dm.mainADOC, kIntroducerPoints);
-            st.bind(QStringLiteral("hykh"), e.introducerCard);
-            found = st.next();
-            if (found) old = st.value(0).toDouble();
-        }
-        // An introducer whose row is gone earns nothing; the member is saved all the same.
-        if (earned != 0 && found)
-            dm.run(kSetPoints, {{QStringLiteral("hyjf"), old + static_cast<double>(earned)},
-                                {QStringLiteral("hykh"), e.introducerCard}});
+        // An introducer whose row is gone earns nothing (no row changes); the member is
+        // saved all the same.
+        if (earned != 0)
+            dm.run(kAddPoints, {{QStringLiteral("jf"), earned}, {QStringLiteral("hykh"), e.introducerCard}});
     }
     QString summary = QStringLiteral("添加会员 %1，会员类型 %2，售价 %3").arg(name, e.type, e.price.text());
     if (!e.locker.trimmed().isEmpty()) summary += QStringLiteral("，衣柜 ") + e.locker.trimmed();

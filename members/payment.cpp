@@ -19,7 +19,11 @@ const QString kTypePrice = QStringLiteral("select [售价] from [会员卡类型
 const QString kSetLevel = QStringLiteral(
     "update [会员信息] set [会员类型]=:hylx,[有效天数]=:yxts,[有效次数]=:yxcs,[售价]=:sj where [会员卡号]=:hykh");
 const QString kSetExpiry = QStringLiteral("update [会员信息] set [到期日期]=:dqrq where [会员卡号]=:hykh");
-const QString kSetBalance = QStringLiteral("update [会员信息] set [卡内余额]=:knye where [会员卡号]=:hykh");
+// A top-up adds to the balance as it stands, so that a sale another desk checked out
+// meanwhile is never written over; the receipt then shows what the row holds.
+const QString kAddBalance = QStringLiteral(
+    "update [会员信息] set [卡内余额]=round(coalesce([卡内余额],0)+:je,2) where [会员卡号]=:hykh");
+const QString kBalance = QStringLiteral("select [卡内余额] from [会员信息] where [会员卡号]=:hykh");
 const QString kClub = QStringLiteral("select [用户名称],[联系地址],[联系电话] from [用户信息]");
 
 const QString kCardPrefix = QStringLiteral("交费等级：");
@@ -147,14 +151,16 @@ CardPaymentDone saveCardPayment(db::DataModule& dm, const CardPayment& p, const 
 
 core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& operatorName, const QDateTime& now,
                          reports::Labels* receipt) {
-    const core::Money balance = balanceAfter(r);
+    const core::Money added = r.amount + r.bonus;
     db::Transaction tx(dm.mainADOC);
     journal(dm, r.member, r.amount, r.bonus, kRechargeText, operatorName, r.remark, now);
-    requireChanged(dm.run(kSetBalance, {{QStringLiteral("knye"), money(balance)}, {QStringLiteral("hykh"), r.member.cardNo}}));
+    requireChanged(dm.run(kAddBalance, {{QStringLiteral("je"), money(added)}, {QStringLiteral("hykh"), r.member.cardNo}}));
+    const core::Money balance = core::Money::fromYuan(
+        db::scalar(dm.mainADOC, kBalance, {{QStringLiteral("hykh"), r.member.cardNo}}).toDouble());
     const reports::Labels lines = rechargeReceiptLabels(readClubInfo(dm), r, balance, operatorName, now);
     ops::logAction(dm, {QStringLiteral("储值卡充值"), r.member.cardNo,
                         QStringLiteral("充值 %1，优惠 %2；").arg(r.amount.text(), r.bonus.text()) +
-                            ops::changed(QStringLiteral("卡内余额"), r.member.balance.text(), balance.text()),
+                            ops::changed(QStringLiteral("卡内余额"), (balance - added).text(), balance.text()),
                         r.amount + r.bonus, receiptLogText(lines), operatorName, now});
     tx.commit();
     if (receipt) *receipt = lines;
@@ -168,10 +174,9 @@ std::optional<reports::Labels> reprintPaymentReceipt(db::DataModule& dm, const Q
     if (kept.isEmpty()) return std::nullopt;
     reports::Labels labels = receiptFromLog(kept);
     labels.insert(QStringLiteral("QRLabel1"), labels.value(QStringLiteral("QRLabel1")) + ops::kReprintMark);
-    db::Transaction tx(dm.mainADOC);
+    // The reprint's one write, its log row: a single statement, written whole or not at all.
     ops::logAction(dm, {QStringLiteral("补打小票"), card, QStringLiteral("补打交费单据 ") + core::dateTimeText(when), {},
                         {}, operatorName, now});
-    tx.commit();
     return labels;
 }
 

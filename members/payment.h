@@ -110,12 +110,15 @@ struct Recharge {
     QString remark;
 };
 
-// The balance after the recharge: amount + bonus + the balance held at opening.
+// The balance after the recharge as the window foresees it: amount + bonus + the balance
+// held at opening.
 inline core::Money balanceAfter(const Recharge& r) { return r.amount + r.bonus + r.member.balance; }
 
-// Journals the recharge ("会员交费", amount and bonus) and sets the member's 卡内余额 to
-// balanceAfter(); returns that balance. One transaction; throws core::Error (nothing
-// written) when the member does not exist or the engine fails.
+// Journals the recharge ("会员交费", amount and bonus) and adds amount and bonus to the
+// member's 卡内余额 as the row holds it (a sale at another desk since the window opened
+// stays taken); returns the balance the row then holds, which the receipt shows. One
+// transaction; throws core::Error (nothing written) when the member does not exist or
+// the engine fails.
 // The receipt's lines go to `receipt` when given.
 core::Money saveRecharge(db::DataModule& dm, const Recharge& r, const QString& operatorName, const QDateTime& now,
                          reports::Labels* receipt = nullptr);

@@ -92,6 +92,7 @@ bool ThyczForm::loadList() {
 void ThyczForm::layoutGrid() {
     DBGrid1->centreTitles();
     DBGrid1->setWidths({120, 80, 80, 60, 60, 110, 80, 110});
+    DBGrid1->hideColumn(QStringLiteral("编号")); // the row's key
 }
 
 void ThyczForm::BitBtn1Click() { loadList(); }

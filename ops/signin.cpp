@@ -8,7 +8,7 @@
 namespace ops {
 
 QStringList operatorNames(db::DataModule& dm) {
-    db::Dataset& list = dm.list(QStringLiteral("select [操作人员] from [操作人员] order by rowid"));
+    db::Dataset& list = dm.list(QStringLiteral("select [操作人员] from [操作人员] order by [编号]"));
     QStringList names;
     for (list.first(); !list.eof(); list.next()) names << list.text(QStringLiteral("操作人员"));
     list.close();

@@ -242,6 +242,7 @@ void TsjtxForm::layoutMembers() {
     for (const QString& c : m_dm.ADODS_hyxx.columns()) DBGrid1->setColumnWidth(c, 80);
     // The password hash, the photo's path and the remark are of no use here.
     for (const char* c : {"会员密码", "会员照片", "备注说明"}) DBGrid1->hideColumn(QString::fromUtf8(c));
+    DBGrid1->hideColumn(QStringLiteral("编号")); // the row's key
 }
 
 void TsjtxForm::layoutReminders() {

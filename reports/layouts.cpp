@@ -473,16 +473,18 @@ ReportLayout TzhqkreportForm() {
          {{"租金合计：", "QRLabel36"}, {"押金合计：", "QRLabel37"}, {"金额合计：", "QRLabel38"}}},
         {"综合财务情况", {{"现金收入：", "QRLabel39"}}},
     };
+    // The value boxes are wider than the captions so that a seven-digit amount with its
+    // unit keeps clear of the next caption; four pairs still fit the A4 width.
     double top = 80;
     for (const Group& g : groups) {
-        LabelSpec h = caption(g.heading, 0, top + 16, 96);
+        LabelSpec h = caption(g.heading, 0, top + 16, 80);
         h.font = heading;
         sheet.labels.push_back(h);
-        double x = 100;
+        double x = 82;
         for (const Pair& p : g.pairs) {
             sheet.labels.push_back(caption(p.caption, x, top + 16, 76));
-            sheet.labels.push_back(filled(p.value, x + 76, top + 16, 76));
-            x += 155;
+            sheet.labels.push_back(filled(p.value, x + 76, top + 16, 81));
+            x += 159;
         }
         sheet.rules.push_back(RuleSpec{.yPx = top + 44});
         top += 56;

@@ -33,15 +33,25 @@ const QString kLines = QStringLiteral(
     "select [序号],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额] from [临时会员消费] order by [序号]");
 
 const QString kTotals = QStringLiteral("select [会员姓名],[卡内余额],[消费总额],[会员积分] from [会员信息] where [会员卡号]=:hykh");
-const QString kSetBalance = QStringLiteral("update [会员信息] set [卡内余额]=:knye where [会员卡号]=:hykh");
+// The counters move by what this checkout adds or takes, on the row as it stands when
+// the statement runs, so a payment another desk saved meanwhile is never written over.
+// A sale's stored-value part is taken only while the balance covers it.
+const QString kTakeBalance = QStringLiteral(
+    "update [会员信息] set [卡内余额]=round(coalesce([卡内余额],0)-:je,2) "
+    "where [会员卡号]=:hykh and coalesce([卡内余额],0)>=:je");
+const QString kRefundBalance = QStringLiteral(
+    "update [会员信息] set [卡内余额]=round(coalesce([卡内余额],0)+:je,2) where [会员卡号]=:hykh");
 const QString kJournal = QStringLiteral(
     "insert into [金额记录] ([会员卡号],[会员姓名],[储值卡],[现金],[信用卡],[日期],[操作员]) "
     "values(:hykh,:hyxm,:czk,:xj,:xyk,:rq,:czy)");
-const QString kSetTotals =
-    QStringLiteral("update [会员信息] set [消费总额]=:xfze,[会员积分]=:hyjf where [会员卡号]=:hykh");
-const QString kGoods = QStringLiteral("select [是否计库存],[数量],[销售总数] from [商品信息] where [商品编号]=:spbh");
-const QString kSetStock =
-    QStringLiteral("update [商品信息] set [数量]=:sl,[销售总数]=:xszs where [商品编号]=:spbh");
+const QString kAddTotals = QStringLiteral(
+    "update [会员信息] set [消费总额]=round(coalesce([消费总额],0)+:xfze,2),[会员积分]=coalesce([会员积分],0)+:hyjf "
+    "where [会员卡号]=:hykh");
+// Stock moves for stock-counted goods only; the rows changed say whether it moved (goods
+// no longer in the catalogue move nothing).
+const QString kMoveStock = QStringLiteral(
+    "update [商品信息] set [数量]=coalesce([数量],0)+:sl,[销售总数]=coalesce([销售总数],0)-:sl "
+    "where [商品编号]=:spbh and [是否计库存]<>0");
 const QString kMovement = QStringLiteral(
     "insert into [商品进退单] ([日期],[状态说明],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],"
     "[操作员]) values(:rq,:ztsm,:spbh,:spmc,:dw,:dj,:sl,:zkl,:zje,:czy)");
@@ -66,6 +76,11 @@ Totals readTotals(db::DataModule& dm, const QString& card) {
             core::Money::fromYuan(st.value(2).toDouble()), wholePoints(st.value(3))};
 }
 
+QString overdraftText(PayMode m) {
+    return m == PayMode::Mixed ? QStringLiteral("储值卡内余额不足，请重新输入！")
+                               : QStringLiteral("卡内余额不足，请选用其它方式结帐！");
+}
+
 // The payment as it may be taken: parts that add up to the total, none below zero, the
 // stored-value part within the balance; a return pays back to the card or in cash only.
 void checkPayment(Direction d, const Payment& p, core::Money total, core::Money balance) {
@@ -78,9 +93,19 @@ void checkPayment(Direction d, const Payment& p, core::Money total, core::Money 
         throw core::Error(QStringLiteral("付款金额不能为负数，请重新输入！"));
     if (p.storedValue + p.cash + p.credit != total)
         throw core::Error(QStringLiteral("付款金额不等于应付金额，请重新输入！"));
-    if (p.storedValue > balance)
-        throw core::Error(p.mode == PayMode::Mixed ? QStringLiteral("储值卡内余额不足，请重新输入！")
-                                                   : QStringLiteral("卡内余额不足，请选用其它方式结帐！"));
+    if (p.storedValue > balance) throw core::Error(overdraftText(p.mode));
+}
+
+// The stored-value part off the balance (a sale, refused when the balance no longer
+// covers it) or back onto it (a return).
+void moveBalance(db::DataModule& dm, Direction d, const QString& card, const Payment& p) {
+    const QVariantMap params{{QStringLiteral("je"), money(d == Direction::Sale ? p.storedValue : -p.storedValue)},
+                             {QStringLiteral("hykh"), card}};
+    if (d == Direction::Sale) {
+        if (dm.run(kTakeBalance, params) == 0) throw core::Error(overdraftText(p.mode));
+    } else if (dm.run(kRefundBalance, params) == 0) {
+        throw core::Error(QStringLiteral("会员卡号不存在！"));
+    }
 }
 
 QString quantityText(double q) { return QString::number(q, 'g', 15); }
@@ -239,10 +264,8 @@ CheckoutDone checkout(db::DataModule& dm, Direction d, const QString& card, cons
     Payment journalled = payment;
     if (!sale) journalled = wholePayment(payment.mode, -done.total);
     done.payment = journalled;
-    done.balance = before.balance - journalled.storedValue;
     const bool touchesBalance = payment.mode == PayMode::StoredValue || journalled.storedValue != core::Money();
-    if (touchesBalance && payment.mode != PayMode::Mixed)
-        dm.run(kSetBalance, {{QStringLiteral("knye"), money(done.balance)}, {QStringLiteral("hykh"), card}});
+    if (touchesBalance && payment.mode != PayMode::Mixed) moveBalance(dm, d, card, journalled);
     dm.run(kJournal, {{QStringLiteral("hykh"), card},
                       {QStringLiteral("hyxm"), before.name},
                       {QStringLiteral("czk"), money(journalled.storedValue)},
@@ -250,36 +273,26 @@ CheckoutDone checkout(db::DataModule& dm, Direction d, const QString& card, cons
                       {QStringLiteral("xyk"), money(journalled.credit)},
                       {QStringLiteral("rq"), now},
                       {QStringLiteral("czy"), operatorName}});
-    if (touchesBalance && payment.mode == PayMode::Mixed)
-        dm.run(kSetBalance, {{QStringLiteral("knye"), money(done.balance)}, {QStringLiteral("hykh"), card}});
+    if (touchesBalance && payment.mode == PayMode::Mixed) moveBalance(dm, d, card, journalled);
 
-    // Spending and points, from the row as it stands now.
+    // Spending and points; then the figures of the receipt and the panel, from the row
+    // as this transaction has left it.
     const core::Money signedTotal = sale ? done.total : -done.total;
     done.points = pointsFor(done.total, pointsRate(dm));
-    done.spending = before.spending + signedTotal;
-    done.memberPoints = before.points + (sale ? done.points : -done.points);
-    dm.run(kSetTotals, {{QStringLiteral("xfze"), money(done.spending)},
-                        {QStringLiteral("hyjf"), done.memberPoints},
+    dm.run(kAddTotals, {{QStringLiteral("xfze"), money(signedTotal)},
+                        {QStringLiteral("hyjf"), sale ? done.points : -done.points},
                         {QStringLiteral("hykh"), card}});
+    const Totals after = readTotals(dm, card);
+    done.balance = after.balance;
+    done.spending = after.spending;
+    done.memberPoints = after.points;
 
     // Each line: stock and movement for stock-counted goods, then the consumption row.
     const QString kind = sale ? QStringLiteral("商品销售") : QStringLiteral("商品退货");
     const QString mode = payModeText(payment.mode);
     for (const BasketLine& l : done.lines) {
-        std::optional<double> stock, sold;
-        {
-            db::Statement st(dm.mainADOC, kGoods);
-            st.bind(QStringLiteral("spbh"), l.code);
-            if (st.next() && st.value(0).toLongLong() != 0) {
-                stock = st.value(1).toDouble();
-                sold = st.value(2).toDouble();
-            }
-        }
-        if (stock) {
-            const double moved = sale ? -l.quantity : l.quantity;
-            dm.run(kSetStock, {{QStringLiteral("sl"), *stock + moved},
-                               {QStringLiteral("xszs"), *sold - moved},
-                               {QStringLiteral("spbh"), l.code}});
+        const double moved = sale ? -l.quantity : l.quantity;
+        if (dm.run(kMoveStock, {{QStringLiteral("sl"), moved}, {QStringLiteral("spbh"), l.code}}) != 0) {
             dm.run(kMovement, {{QStringLiteral("rq"), now.date()},
                                {QStringLiteral("ztsm"), kind},
                                {QStringLiteral("spbh"), l.code},
@@ -352,10 +365,9 @@ std::optional<Receipt> reprintReceipt(db::DataModule& dm, const QString& card, c
     r.labels = members::receiptFromLog(ops::receiptText(labelLines));
     r.labels.insert(QStringLiteral("QRLabel1"), r.labels.value(QStringLiteral("QRLabel1")) + ops::kReprintMark);
     r.rows = rows;
-    db::Transaction tx(dm.mainADOC);
+    // The reprint's one write, its log row: a single statement, written whole or not at all.
     ops::logAction(dm, {QStringLiteral("补打小票"), card, QStringLiteral("补打结帐单 ") + core::dateTimeText(when), {},
                         {}, operatorName, now});
-    tx.commit();
     return r;
 }
 

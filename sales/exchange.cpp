@@ -27,8 +27,10 @@ const QString kLines = QStringLiteral(
 
 const QString kMember =
     QStringLiteral("select [会员姓名],[会员积分],[到期日期] from [会员信息] where [会员卡号]=:hykh");
-const QString kGoods = QStringLiteral("select [是否计库存],[数量],[单位] from [商品信息] where [商品编号]=:spbh");
-const QString kSetStock = QStringLiteral("update [商品信息] set [数量]=:sl where [商品编号]=:spbh");
+// Stock moves for stock-counted goods only; the rows changed say whether it moved.
+const QString kMoveStock = QStringLiteral(
+    "update [商品信息] set [数量]=coalesce([数量],0)+:sl where [商品编号]=:spbh and [是否计库存]<>0");
+const QString kUnit = QStringLiteral("select [单位] from [商品信息] where [商品编号]=:spbh");
 const QString kMovement = QStringLiteral(
     "insert into [商品进退单] ([日期],[状态说明],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],"
     "[操作员]) values(:rq,:ztsm,:spbh,:spmc,:dw,0,:sl,1,0,:czy)");
@@ -36,7 +38,13 @@ const QString kInsert = QStringLiteral(
     "insert into [兑换商品] ([会员卡号],[会员姓名],[会员积分],[商品编号],[商品名称],[兑换日期],[数量],[兑换积分],"
     "[备注],[会籍天数]) values(:hykh,:hyxm,:hyjf,:spbh,:spmc,:dhrq,:sl,:dhjf,:bz,:hjts)");
 const QString kSetExpiry = QStringLiteral("update [会员信息] set [到期日期]=:dqrq where [会员卡号]=:hykh");
-const QString kSetPoints = QStringLiteral("update [会员信息] set [会员积分]=:hyjf where [会员卡号]=:hykh");
+// Points move by what an exchange spends or gives back, on the row as it stands; they
+// are spent only while the member has them.
+const QString kSpendPoints = QStringLiteral(
+    "update [会员信息] set [会员积分]=coalesce([会员积分],0)-:jf "
+    "where [会员卡号]=:hykh and coalesce([会员积分],0)>=:jf");
+const QString kGiveBackPoints =
+    QStringLiteral("update [会员信息] set [会员积分]=coalesce([会员积分],0)+:jf where [会员卡号]=:hykh");
 const QString kSaved = QStringLiteral(
     "select [会员卡号],[商品编号],[商品名称],[数量],[兑换积分],[会籍天数] from [兑换商品] where [编号]=:bh");
 const QString kDeleteSaved = QStringLiteral("delete from [兑换商品] where [编号]=:bh");
@@ -58,18 +66,8 @@ MemberPoints readMember(db::DataModule& dm, const QString& card) {
 // goods no longer in the catalogue, move nothing.
 void moveStock(db::DataModule& dm, const QString& code, const QString& name, double moved, const QString& kind,
                const QString& operatorName, const QDate& today) {
-    std::optional<double> stock;
-    QString unit;
-    {
-        db::Statement st(dm.mainADOC, kGoods);
-        st.bind(QStringLiteral("spbh"), code);
-        if (st.next() && st.value(0).toLongLong() != 0) {
-            stock = st.value(1).toDouble();
-            unit = st.value(2).toString();
-        }
-    }
-    if (!stock) return;
-    dm.run(kSetStock, {{QStringLiteral("sl"), *stock + moved}, {QStringLiteral("spbh"), code}});
+    if (dm.run(kMoveStock, {{QStringLiteral("sl"), moved}, {QStringLiteral("spbh"), code}}) == 0) return;
+    const QString unit = db::scalar(dm.mainADOC, kUnit, {{QStringLiteral("spbh"), code}}).toString();
     dm.run(kMovement, {{QStringLiteral("rq"), today},
                        {QStringLiteral("ztsm"), kind},
                        {QStringLiteral("spbh"), code},
@@ -161,9 +159,14 @@ ExchangeSaved saveExchange(db::DataModule& dm, const QString& card, const QStrin
     db::Transaction tx(dm.mainADOC);
     const std::vector<ExchangeLine> lines = exchangeLines(dm);
     if (lines.empty()) throw core::Error(QStringLiteral("请选择要兑换的商品！"));
-    const MemberPoints before = readMember(dm, card);
-    if (exchangeTotal(lines) > before.points)
+    const long long total = exchangeTotal(lines);
+    readMember(dm, card); // a card nobody has: "会员卡号不存在！"
+    // The points are spent first, and only while the member has them; each line then
+    // records the balance before it, counted back from the row as this transaction left it.
+    if (dm.run(kSpendPoints, {{QStringLiteral("jf"), total}, {QStringLiteral("hykh"), card}}) == 0)
         throw core::Error(QStringLiteral("兑换商品所需积分大于余额积分，不能兑换！"));
+    MemberPoints before = readMember(dm, card);
+    before.points += total;
     const ExchangeRatio ratio = readRatio(dm);
     long long running = before.points;
     QDate expiry = before.expiry;
@@ -194,7 +197,6 @@ ExchangeSaved saveExchange(db::DataModule& dm, const QString& card, const QStrin
         running -= l.points;
         items << (membership ? l.name + QStringLiteral(" %1天").arg(days) : l.name + QLatin1Char('x') + quantityText(l.quantity));
     }
-    dm.run(kSetPoints, {{QStringLiteral("hyjf"), running}, {QStringLiteral("hykh"), card}});
     QStringList summary{QStringLiteral("兑换 ") + items.join(QStringLiteral("，")),
                         ops::changed(QStringLiteral("会员积分"), QString::number(before.points), QString::number(running))};
     if (expiry != before.expiry)
@@ -220,10 +222,12 @@ ExchangeDeleted deleteExchange(db::DataModule& dm, long long id, const QString& 
         points = std::llround(st.value(4).toDouble());
         days = st.value(5).toLongLong();
     }
-    const MemberPoints before = readMember(dm, card);
+    if (dm.run(kGiveBackPoints, {{QStringLiteral("jf"), points}, {QStringLiteral("hykh"), card}}) == 0)
+        throw core::Error(QStringLiteral("会员卡号不存在！"));
+    MemberPoints before = readMember(dm, card);
+    ExchangeDeleted done{before.points, before.expiry};
+    before.points -= points;
     moveStock(dm, code, name, quantity, QStringLiteral("兑换商品删除"), operatorName, today);
-    ExchangeDeleted done{before.points + points, before.expiry};
-    dm.run(kSetPoints, {{QStringLiteral("hyjf"), done.points}, {QStringLiteral("hykh"), card}});
     if (isMembershipLine(name) && before.expiry.isValid() && days != 0) {
         done.expiry = before.expiry.addDays(-days);
         dm.run(kSetExpiry, {{QStringLiteral("dqrq"), done.expiry}, {QStringLiteral("hykh"), card}});

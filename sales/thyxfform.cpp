@@ -317,7 +317,7 @@ void ThyxfForm::BitBtn3Click() {
     const int number = static_cast<int>(basket.integer(QStringLiteral("序号")));
     const int row = basket.recNo();
     ui::runHandler([&] { sales::deleteBasketLine(m_dm, number); }, [] {});
-    reloadBasket(std::min(row, basket.totalCount() - 1));
+    ui::runHandler([&] { reloadBasket(std::min(row, basket.totalCount() - 1)); });
 }
 
 bool ThyxfForm::pay(sales::Payment* p) {

@@ -127,12 +127,11 @@ void deleteStaff(db::DataModule& dm, long long id) {
     tx.commit();
 }
 
+// One statement: the blank row, written whole or not at all (its first name is the logged
+// addition, renamePosition).
 long long addPosition(db::DataModule& dm) {
-    db::Transaction tx(dm.mainADOC);
     dm.run(kAddPosition);
-    const long long id = dm.mainADOC.insertedId();
-    tx.commit();
-    return id;
+    return dm.mainADOC.insertedId();
 }
 
 void deletePosition(db::DataModule& dm, long long id) {
@@ -156,11 +155,7 @@ bool renamePosition(db::DataModule& dm, long long id, const QString& name) {
     return true;
 }
 
-int dropBlankPositions(db::DataModule& dm) {
-    db::Transaction tx(dm.mainADOC);
-    const int n = dm.run(kBlankPositions);
-    tx.commit();
-    return n;
-}
+// One statement, unlogged like the blank rows it removes.
+int dropBlankPositions(db::DataModule& dm) { return dm.run(kBlankPositions); }
 
 } // namespace settings

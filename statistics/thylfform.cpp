@@ -159,10 +159,15 @@ void ThylfForm::prepare() {
     m_detailFrom = m_summaryFrom = DateEdit1->text();
     m_detailTo = m_summaryTo = DateEdit2->text();
     m_absentDays = 0;
-    ui::runHandler([&] {
-        statistics::openVisitDetail(m_dm, first, today, {});
-        statistics::clearVisitSummaries(m_dm);
-    });
+    ui::runHandler(
+        [&] {
+            statistics::openVisitDetail(m_dm, first, today, {});
+            statistics::clearVisitSummaries(m_dm);
+        },
+        [&] {
+            m_dm.ADODS_hylfhz.reopen();
+            m_dm.ADODS_hyzjlf.reopen();
+        });
     layoutGrids();
     PageControl1->setCurrentIndex(0);
 }

@@ -97,6 +97,7 @@ void ThyxftjForm::layoutGrid() {
         DBGrid1->hideColumn(QStringLiteral("会籍天数"));
     } else {
         DBGrid1->setWidths({120, 70, 70, 70, 100, 60, 60, 60, 60, 70, 70, 80, 120});
+        DBGrid1->hideColumn(QStringLiteral("编号")); // the row's key
     }
 }
 

@@ -195,6 +195,7 @@ void TyybbForm::RadioButtonClick() {
 void TyybbForm::layoutGrids() {
     for (ui::DBGrid* g : {DBGrid1, DBGrid2, DBGrid3}) g->centreTitles();
     DBGrid1->setWidths({120, 70, 70, 70, 70, 120, 70, 120});
+    DBGrid1->hideColumn(QStringLiteral("编号")); // the row's key
     DBGrid2->setWidths({120, 80, 80, 80, 80, 100, 170});
     DBGrid3->hideColumn(0);
     DBGrid3->setWidthsFrom(1, {70, 70, 70, 70, 60, 60, 60, 60, 120, 70});

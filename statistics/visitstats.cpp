@@ -13,23 +13,26 @@ QVariantMap rangeParams(const QDate& from, const QDate& to) {
 }
 
 // A visit's place in the walk, oldest first (visits of the same second in the order
-// they were written): its time and its 编号 padded to a fixed width, so that the text
-// order of the key is the walk's order and the 编号 can be cut back out of it (from
-// character 21 on; the time is always "yyyy-mm-dd hh:nn:ss").
-#define TOLVA_VISIT_KEY "([登记时间] || '|' || substr('0000000000000000000' || [编号], -19))"
-#define TOLVA_VISIT_KEY_V "(v.[登记时间] || '|' || substr('0000000000000000000' || v.[编号], -19))"
+// they were written): its time and its 编号 raised by 10^12 (thirteen digits for any
+// 编号 below 9·10^12), so that the text order of the key is the walk's order and the
+// 编号 can be cut back out of it (from character 21 on; the time is always
+// "yyyy-mm-dd hh:nn:ss").
+#define TOLVA_VISIT_KEY "([登记时间] || '|' || ([编号]+1000000000000))"
+#define TOLVA_VISIT_KEY_V "(v.[登记时间] || '|' || (v.[编号]+1000000000000))"
 
 // One pass through the (会员卡号, 登记时间) index, which holds every column the grouping
 // needs (编号 is the row's key) and delivers the rows grouped: count and first visit per
-// card; then the first visit's name and type read back by its 编号. The unary plus keeps
-// the engine off the date index, which would cost a table lookup per visit and a sort
-// (a year of 2 M visits: about 1 s through the card index against 10 s and more).
+// card; then the first visit's name and type read back by its 编号. The range is tested
+// on coalesce([登记时间],'') (the same text for every visit that has one, but not a
+// column any index holds), which keeps the engine off the date index: that would cost a
+// sort of the whole range (a year of 2 M visits: about 1.3 s through the card index
+// against 7 s). Every engine takes the condition as it is.
 const char* const kSummary =
     "insert into [会员来访汇总] ([会员卡号],[会员姓名],[会员类型],[登记次数]) "
     "select v.[会员卡号],v.[会员姓名],v.[会员类型],g.[次数] from "
     "(select count(*) as [次数],min(" TOLVA_VISIT_KEY ") as [首次] from [会员登记] "
-    "where +[登记时间]>=:rq1 and +[登记时间]<=:rq2 group by [会员卡号]) g "
-    "join [会员登记] v on v.[编号]=cast(substr(g.[首次],21) as integer)";
+    "where coalesce([登记时间],'')>=:rq1 and coalesce([登记时间],'')<=:rq2 group by [会员卡号]) g "
+    "join [会员登记] v on v.[编号]=cast(substr(g.[首次],21) as bigint)-1000000000000";
 
 // The latest visit of each member is one step down the (会员卡号, 登记时间) index.
 const char* const kAbsent =
@@ -133,11 +136,10 @@ db::Dataset& buildVisitSummary(db::DataModule& dm, const QDate& from, const QDat
     return ds;
 }
 
-void walkVisitSummary(db::DataModule& dm, const QDate& from, const QDate& to) {
+void walkVisitSummary(db::DataModule& dm, const db::Transaction&, const QDate& from, const QDate& to) {
     dm.ADODS_hylfhz.close();
     db::Dataset& visits = dm.reopen(dm.ADOQ_hydj, rangeParams(from, to));
     db::Dataset& lookup = dm.ADOQ_hylfhzxx;
-    db::Transaction tx(dm.mainADOC);
     dm.run(kClearSummary);
     for (int i = 0; i < visits.recordCount(); ++i) {
         const QVariant card = visits.valueAt(i, QStringLiteral("会员卡号"));
@@ -152,7 +154,6 @@ void walkVisitSummary(db::DataModule& dm, const QDate& from, const QDate& to) {
                                     {QStringLiteral("djcs"), 1}});
         }
     }
-    tx.commit();
     lookup.close();
     visits.close();
 }
@@ -174,11 +175,10 @@ db::Dataset& buildAbsentMembers(db::DataModule& dm, const QDate& today, int days
     return ds;
 }
 
-void walkAbsentMembers(db::DataModule& dm, const QDate& today, int days) {
+void walkAbsentMembers(db::DataModule& dm, const db::Transaction&, const QDate& today, int days) {
     dm.ADODS_hyzjlf.close();
     const QString cutoff = core::dateTimeText(absentCutoff(today, days));
     db::Dataset& members = dm.reopen(dm.ADODS_listhyxx);
-    db::Transaction tx(dm.mainADOC);
     dm.run(kClearAbsent);
     for (int i = 0; i < members.recordCount(); ++i) {
         const QVariant card = members.valueAt(i, QStringLiteral("会员卡号"));
@@ -194,7 +194,6 @@ void walkAbsentMembers(db::DataModule& dm, const QDate& today, int days) {
                                {QStringLiteral("yddh"), members.valueAt(i, QStringLiteral("移动电话"))},
                                {QStringLiteral("jrsj"), members.valueAt(i, QStringLiteral("加入时间"))}});
     }
-    tx.commit();
     dm.ADODS_list.close();
     members.close();
 }
@@ -215,10 +214,10 @@ db::Dataset& buildFlow(db::DataModule& dm, FlowContent content, const QDate& fro
     return ds;
 }
 
-void walkFlow(db::DataModule& dm, FlowContent content, const QDate& from, const QDate& to) {
+void walkFlow(db::DataModule& dm, const db::Transaction&, FlowContent content, const QDate& from,
+              const QDate& to) {
     dm.ADODS_tjfx.close();
     db::Dataset& visits = dm.reopen(dm.ADOQ_hydj, rangeParams(from, to));
-    db::Transaction tx(dm.mainADOC);
     dm.run(kClearFlow);
     for (int i = 0; i < visits.recordCount(); ++i) {
         QString key;
@@ -242,7 +241,6 @@ void walkFlow(db::DataModule& dm, FlowContent content, const QDate& from, const 
         else
             dm.run(kFlowInsert, {{QStringLiteral("tjsj"), key}, {QStringLiteral("kll"), 1}});
     }
-    tx.commit();
     dm.ADODS_list.close();
     visits.close();
 }

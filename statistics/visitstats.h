@@ -14,6 +14,7 @@
 namespace db {
 class DataModule;
 class Dataset;
+class Transaction;
 }
 
 namespace statistics {
@@ -34,7 +35,9 @@ void clearVisitSummaries(db::DataModule& dm);
 // number) and narrowed by the text.
 db::Dataset& buildVisitSummary(db::DataModule& dm, const QDate& from, const QDate& to, const QString& text);
 // The same rows the way the visits are walked one by one (a lookup and a write each).
-void walkVisitSummary(db::DataModule& dm, const QDate& from, const QDate& to);
+// Each walk is the reference its statement is checked and measured against, and runs
+// inside its caller's transaction.
+void walkVisitSummary(db::DataModule& dm, const db::Transaction& walk, const QDate& from, const QDate& to);
 
 // The cut-off of the absent list: the day `days` days before `today`, 23:59:59.
 QDateTime absentCutoff(const QDate& today, int days);
@@ -43,7 +46,7 @@ QDateTime absentCutoff(const QDate& today, int days);
 // members who never came are left out. ADODS_hyzjlf opened and narrowed by the text.
 db::Dataset& buildAbsentMembers(db::DataModule& dm, const QDate& today, int days, const QString& text);
 // The same rows member by member.
-void walkAbsentMembers(db::DataModule& dm, const QDate& today, int days);
+void walkAbsentMembers(db::DataModule& dm, const db::Transaction& walk, const QDate& today, int days);
 
 // What the visitor flow is grouped by, in the order of the window's list.
 enum class FlowContent {
@@ -61,6 +64,7 @@ inline constexpr const char* kUnknownSex = "保密";
 // groups are first met walking the visits oldest first; ADODS_tjfx opened.
 db::Dataset& buildFlow(db::DataModule& dm, FlowContent content, const QDate& from, const QDate& to);
 // The same rows visit by visit.
-void walkFlow(db::DataModule& dm, FlowContent content, const QDate& from, const QDate& to);
+void walkFlow(db::DataModule& dm, const db::Transaction& walk, FlowContent content, const QDate& from,
+              const QDate& to);
 
 } // namespace statistics

@@ -134,7 +134,9 @@ const char* const kInsertGoods =
     "([父结点],[商品类别],[商品编号],[商品名称],[单位],[是否计库存],[预设进价],[预售单价],[数量],"
     "[销售总数],[是否兑换],[兑换积分],[备注]) "
     "values(:fjd,:splb,:spbh,:spmc,:dw,:sfjkc,:ysjj,:ysdj,:sl,:xszs,:sfdh,:dhjf,:bz)";
-const char* const kUpdateStock = "update [商品信息] set [数量]=:sl,[销售总数]=:xszs where [商品编号]=:spbh";
+// Goods are listed with nothing in stock and nothing sold; the year's movements add to both.
+const char* const kUpdateStock =
+    "update [商品信息] set [数量]=[数量]+:sl,[销售总数]=[销售总数]+:xszs where [商品编号]=:spbh";
 const char* const kInsertLocker =
     "insert into [衣柜设置] ([衣柜编号],[衣柜名称],[押金],[状态],[会员卡号],[会员姓名],[到期日期],[备注]) "
     "values(:ygbh,:ygmc,:yj,:zt,:hykh,:hyxm,:dqrq,:bz)";

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "db/connection.h"
 #include "db/desklock.h"
+#include "db/engineerror.h"
 #include "db/fileengine.h"
 #include "db/schema.h"
 #include "db/statement.h"
@@ -148,30 +149,57 @@ int fillDemo(const QString& folder, const QString& key, int members) {
     return kDone;
 }
 
+// Reads the file only: opened read-only, not moved forward, no journal mode set; allowed
+// while the program runs on it. When the program is not running the check holds the
+// file's desk lock meanwhile and removes the empty log files its reading made.
 int check(const QString& folder, const QString& key, const QString& keyOrigin) {
     const QString file = core::databaseFileIn(folder);
     if (!QFileInfo::exists(file)) return fail(QStringLiteral("数据库文件不存在：%1").arg(file));
+    // A file the program could not write is reported as the program would report it.
+    if (!QFileInfo(file).isWritable())
+        return fail(QStringLiteral("数据库无法使用：%1").arg(db::openMessage(db::Failure::ReadOnly, QString(), file, keyOrigin)));
+    const QString log = file + QStringLiteral("-wal");
+    const QString index = file + QStringLiteral("-shm");
+    const bool hadLog = QFileInfo::exists(log) || QFileInfo::exists(index);
+    const bool hadLockFile = QFileInfo::exists(db::DeskLock::lockFileOf(file));
+    db::DeskLock lock;
+    const bool alone = lock.acquire(file);
+    const auto tidy = [&] {
+        if (!alone) return;
+        if (!hadLog && QFileInfo(log).size() == 0) {
+            QFile::remove(log);
+            QFile::remove(index);
+        }
+        // Held until it is gone: a program started meanwhile was refused, none can share it.
+        if (!hadLockFile) QFile::remove(db::DeskLock::lockFileOf(file));
+    };
     db::Connection c;
     try {
-        // The program's own open: a file it would refuse (read-only, in a read-only
-        // folder, wrong key) is reported as the program would report it.
-        c.open(file, key, keyOrigin);
+        c.openReadOnly(file, key, keyOrigin);
+        db::schema::requireKnownVersion(c);
     } catch (const core::Error& e) {
+        c.close();
+        tidy();
         return fail(QStringLiteral("数据库无法使用：%1").arg(e.message()));
     }
+    const auto finish = [&](int code) {
+        c.close();
+        tidy();
+        return code;
+    };
+    const int version = db::schema::userVersion(c);
     QStringList problems;
     try {
         db::Statement st(c, QStringLiteral("PRAGMA integrity_check"));
         while (st.next())
             problems << st.value(0).toString();
     } catch (const core::Error& e) {
-        return fail(QStringLiteral("数据库已损坏：%1").arg(e.message()));
+        return finish(fail(QStringLiteral("数据库已损坏：%1").arg(e.message())));
     }
     if (problems != QStringList{QStringLiteral("ok")})
-        return fail(QStringLiteral("数据库已损坏：%1").arg(problems.mid(0, 10).join(QStringLiteral("；"))));
+        return finish(fail(db::integrityFailureText(problems)));
     QStringList missing;
-    for (const db::schema::Table& t : db::schema::tables()) {
-        const QString name = QString::fromUtf8(t.name);
+    for (const QString& name : db::schema::tableNamesAt(version)) {
         if (db::scalar(
                 c, QStringLiteral("select count(*) from main.sqlite_master where type='table' and name=:n"),
                 {{QStringLiteral("n"), name}})
@@ -179,7 +207,7 @@ int check(const QString& folder, const QString& key, const QString& keyOrigin) {
             missing << name;
     }
     if (!missing.isEmpty())
-        return fail(QStringLiteral("数据库缺少表：%1").arg(missing.join(QStringLiteral("、"))));
+        return finish(fail(QStringLiteral("数据库缺少表：%1").arg(missing.join(QStringLiteral("、")))));
     const long long tables =
         db::scalar(c, QStringLiteral("select count(*) from main.sqlite_master where type='table' "
                                      "and name not like 'sqlite_%'"))
@@ -188,12 +216,16 @@ int check(const QString& folder, const QString& key, const QString& keyOrigin) {
         db::scalar(c, QStringLiteral("select count(*) from main.[会员信息]")).toLongLong();
     const long long visits =
         db::scalar(c, QStringLiteral("select count(*) from main.[会员登记]")).toLongLong();
-    c.close();
-    out() << QStringLiteral("数据库完好：%1，%2 个表，会员 %3 名，来访 %4 次")
+    finish(kDone);
+    const QString older = version < db::schema::kVersion
+                              ? QStringLiteral("（数据版本 %1，程序下次启动时升级到 %2）").arg(version).arg(db::schema::kVersion)
+                              : QString();
+    out() << QStringLiteral("数据库完好：%1，%2 个表，会员 %3 名，来访 %4 次%5")
                  .arg(file)
                  .arg(tables)
                  .arg(members)
                  .arg(visits)
+                 .arg(older)
           << Qt::endl;
     return kDone;
 }

@@ -28,7 +28,10 @@ const QString kPurchaseLeft =
 const QString kInsertUse = QStringLiteral(
     "insert into [私教消费] ([消费日期],[会员卡号],[会员姓名],[消费数量],[教练],[备注],[操作员]) "
     "values(:xfrq,:hykh,:hyxm,:xfsl,:jl,:bz,:czy)");
-const QString kLowerCopy = QStringLiteral("update [购买私教副本] set [数量]=:sl where [编号]=:bh");
+// Lessons used come off what the purchase has left as the row stands, and only while it
+// has that many.
+const QString kLowerCopy = QStringLiteral(
+    "update [购买私教副本] set [数量]=coalesce([数量],0)-:sl where [编号]=:bh and [数量]>=:sl");
 const QString kSetCoach = QStringLiteral("update [会员信息] set [健身教练]=:jlxm where [会员卡号]=:hykh");
 const QString kCoach = QStringLiteral("select [健身教练] from [会员信息] where [会员卡号]=:hykh");
 
@@ -91,7 +94,7 @@ long long savePurchase(db::DataModule& dm, const Purchase& p, const QString& ope
                              {QStringLiteral("zt"), p.gift ? QStringLiteral("赠送") : QStringLiteral("购买")},
                              {QStringLiteral("bz"), p.remark.trimmed()},
                              {QStringLiteral("czy"), operatorName}});
-    // The row just inserted, whatever else was inserted before: its own rowid.
+    // The row just inserted, whatever else was inserted before: the id the engine gave it.
     const long long id = dm.mainADOC.insertedId();
     dm.run(kInsertCopy, {{QStringLiteral("bh"), id}});
     const QString what = p.gift ? QStringLiteral("赠送私教 %1，教练 %2，%3节").arg(p.member.name, p.coach).arg(p.quantity)
@@ -134,6 +137,9 @@ QString saveConsumption(db::DataModule& dm, const Consumption& c, const QString&
     const ConsumptionRefusal r = checkConsumption(dm, c);
     if (r != ConsumptionRefusal::None) throw core::Error(refusalText(r));
     const PurchaseLeft p = *readPurchaseLeft(dm, c.purchaseId);
+    if (dm.run(kLowerCopy, {{QStringLiteral("sl"), c.quantity}, {QStringLiteral("bh"), p.id}}) == 0)
+        throw core::Error(refusalText(ConsumptionRefusal::TooMany));
+    const long long left = readPurchaseLeft(dm, p.id)->left;
     dm.run(kInsertUse, {{QStringLiteral("xfrq"), c.date},
                         {QStringLiteral("hykh"), c.member.card},
                         {QStringLiteral("hyxm"), c.member.name},
@@ -141,11 +147,10 @@ QString saveConsumption(db::DataModule& dm, const Consumption& c, const QString&
                         {QStringLiteral("jl"), p.coach},
                         {QStringLiteral("bz"), c.remark.trimmed()},
                         {QStringLiteral("czy"), operatorName}});
-    dm.run(kLowerCopy, {{QStringLiteral("sl"), p.left - c.quantity}, {QStringLiteral("bh"), p.id}});
     ops::logAction(dm, {QStringLiteral("私教消费"), c.member.card,
                         QStringLiteral("私教消费 %1节，教练 %2；").arg(c.quantity).arg(p.coach) +
-                            ops::changed(QStringLiteral("剩余数量"), QString::number(p.left),
-                                         QString::number(p.left - c.quantity)),
+                            ops::changed(QStringLiteral("剩余数量"), QString::number(left + c.quantity),
+                                         QString::number(left)),
                         {}, {}, operatorName, {}});
     tx.commit();
     return p.coach;
@@ -161,20 +166,16 @@ void setMemberCoach(db::DataModule& dm, const QString& card, const QString& coac
     tx.commit();
 }
 
-void moveCard(db::DataModule& dm, const QString& from, const QString& to) {
-    db::Transaction tx(dm.mainADOC);
+void moveCard(db::DataModule& dm, const db::Transaction&, const QString& from, const QString& to) {
     for (const char* table : {"购买私教", "购买私教副本", "私教消费", "会员私教汇总"})
         dm.run(QStringLiteral("update [%1] set [会员卡号]=:xkh where [会员卡号]=:hykh").arg(QString::fromUtf8(table)),
                {{QStringLiteral("xkh"), to}, {QStringLiteral("hykh"), from}});
-    tx.commit();
 }
 
-void forgetMember(db::DataModule& dm, const QString& card) {
-    db::Transaction tx(dm.mainADOC);
+void forgetMember(db::DataModule& dm, const db::Transaction&, const QString& card) {
     for (const char* table : {"购买私教副本", "会员私教汇总"})
         dm.run(QStringLiteral("delete from [%1] where [会员卡号]=:hykh").arg(QString::fromUtf8(table)),
                {{QStringLiteral("hykh"), card}});
-    tx.commit();
 }
 
 } // namespace training

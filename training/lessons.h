@@ -11,6 +11,7 @@
 
 namespace db {
 class DataModule;
+class Transaction;
 }
 namespace frontdesk {
 struct DeskMember;
@@ -84,10 +85,10 @@ QString saveConsumption(db::DataModule& dm, const Consumption& c, const QString&
 void setMemberCoach(db::DataModule& dm, const QString& card, const QString& coach);
 
 // A card change moves the member's lessons with the card: the journal, the copies, the
-// uses and the summary all take the new number (call inside the change's transaction).
-void moveCard(db::DataModule& dm, const QString& from, const QString& to);
+// uses and the summary all take the new number, inside the change's transaction.
+void moveCard(db::DataModule& dm, const db::Transaction& change, const QString& from, const QString& to);
 // Deleting a member takes the member's lessons left with the purchases: the copies and
-// the summary rows go too (call inside the deletion's transaction).
-void forgetMember(db::DataModule& dm, const QString& card);
+// the summary rows go too, inside the deletion's transaction.
+void forgetMember(db::DataModule& dm, const db::Transaction& deletion, const QString& card);
 
 } // namespace training

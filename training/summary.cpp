@@ -3,6 +3,8 @@
 #include "db/datamodule.h"
 #include "db/statement.h"
 
+#include <memory>
+
 namespace training {
 namespace {
 
@@ -17,9 +19,14 @@ const QString kRebuild = QStringLiteral(
 
 const QString kCopies =
     QStringLiteral("select [会员卡号],[会员姓名],[教练姓名],[数量] from [购买私教副本] order by [编号]");
-const QString kFind = QStringLiteral(
-    "select rowid from [会员私教汇总] where [会员卡号] is :hykh and [教练姓名] is :jlxm");
-const QString kAdd = QStringLiteral("update [会员私教汇总] set [数量]=[数量]+:sl where rowid=:id");
+// The summary row of a card and coach; a card or coach not stored (null) is matched as
+// such, so the find has one form for each of the two that is null.
+QString findSql(bool noCard, bool noCoach) {
+    return QStringLiteral("select [编号] from [会员私教汇总] where %1 and %2")
+        .arg(noCard ? QStringLiteral("[会员卡号] is null") : QStringLiteral("[会员卡号]=:hykh"),
+             noCoach ? QStringLiteral("[教练姓名] is null") : QStringLiteral("[教练姓名]=:jlxm"));
+}
+const QString kAdd = QStringLiteral("update [会员私教汇总] set [数量]=[数量]+:sl where [编号]=:id");
 const QString kInsert = QStringLiteral(
     "insert into [会员私教汇总] ([会员卡号],[会员姓名],[教练姓名],[数量]) values(:hykh,:hyxm,:jlxm,:sl)");
 
@@ -32,18 +39,21 @@ void rebuildSummary(db::DataModule& dm) {
     tx.commit();
 }
 
-void rebuildSummaryByWalk(db::DataModule& dm) {
-    db::Transaction tx(dm.mainADOC);
+void rebuildSummaryByWalk(db::DataModule& dm, const db::Transaction&) {
     dm.run(kEmpty);
     db::Statement copies(dm.mainADOC, kCopies);
-    db::Statement find(dm.mainADOC, kFind);
+    std::unique_ptr<db::Statement> finds[2][2];
     db::Statement add(dm.mainADOC, kAdd);
     db::Statement insert(dm.mainADOC, kInsert);
     while (copies.next()) {
         const QVariant card = copies.value(0), name = copies.value(1), coach = copies.value(2);
         const double n = copies.value(3).toDouble();
+        std::unique_ptr<db::Statement>& form = finds[card.isNull()][coach.isNull()];
+        if (!form) form = std::make_unique<db::Statement>(dm.mainADOC, findSql(card.isNull(), coach.isNull()));
+        db::Statement& find = *form;
         find.reset();
-        find.bind(QStringLiteral("hykh"), card).bind(QStringLiteral("jlxm"), coach);
+        if (!card.isNull()) find.bind(QStringLiteral("hykh"), card);
+        if (!coach.isNull()) find.bind(QStringLiteral("jlxm"), coach);
         if (find.next()) {
             add.reset();
             add.bind(QStringLiteral("sl"), n).bind(QStringLiteral("id"), find.value(0));
@@ -57,7 +67,6 @@ void rebuildSummaryByWalk(db::DataModule& dm) {
             insert.exec();
         }
     }
-    tx.commit();
 }
 
 } // namespace training

@@ -5,6 +5,7 @@
 // them).
 namespace db {
 class DataModule;
+class Transaction;
 }
 
 namespace training {
@@ -12,7 +13,8 @@ namespace training {
 // The rebuild as one set-based statement (the default).
 void rebuildSummary(db::DataModule& dm);
 // The same rows by walking every copy row with one lookup and one write each: the
-// reference the set-based statement is checked and measured against.
-void rebuildSummaryByWalk(db::DataModule& dm);
+// reference the set-based statement is checked and measured against, run inside its
+// caller's transaction.
+void rebuildSummaryByWalk(db::DataModule& dm, const db::Transaction& walk);
 
 } // namespace training

@@ -189,6 +189,7 @@ TsjglForm::TsjglForm(db::DataModule& dm) : m_dm(dm) {
 void TsjglForm::layoutGrids() {
     for (ui::DBGrid* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4}) g->centreTitles();
     DBGrid1->setWidths({65, 65, 65, 45});
+    DBGrid1->hideColumn(QStringLiteral("编号")); // the row's key
     DBGrid2->setWidths({65, 60, 40, 40, 40, 40, 80, 60});
     DBGrid3->hideColumn(QStringLiteral("编号"));
     DBGrid3->setWidthsByName({{QStringLiteral("购买日期"), 70}, {QStringLiteral("会员卡号"), 70},
@@ -202,7 +203,7 @@ void TsjglForm::layoutGrids() {
 }
 
 void TsjglForm::prepare() {
-    ui::runHandler([&] {
+    const bool coachesRead = ui::runHandler([&] {
         const QStringList coaches = training::coachChoices(m_dm);
         for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) {
             c->clear();
@@ -214,7 +215,8 @@ void TsjglForm::prepare() {
     const QDate today = core::today();
     for (ui::DateEdit* d : {DateEdit1, DateEdit3}) d->setDate(today.addDays(-30));
     for (ui::DateEdit* d : {DateEdit2, DateEdit4}) d->setDate(today);
-    ui::runHandler([&] {
+    // After an error box the opening writes nothing: the summary stays as it was.
+    if (coachesRead) ui::runHandler([&] {
         training::rebuildSummary(m_dm);
         openSummary();
         m_dm.ADODS_gmsj.reopen();

@@ -37,10 +37,11 @@ protected:
         for (const app::CommandEntry& c : app::commandTable())
             if (qstrcmp(c.name, "退出系统") != 0 && qstrcmp(c.name, "操作手册") != 0)
                 main.setCommandAction(QString::fromUtf8(c.name), [this, c] { ran << QString::fromUtf8(c.name); });
-        dm().run(QStringLiteral("insert into [操作人员] values('甲','')"));
+        dm().run(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values('甲','')"));
     }
     void setRight(const QString& function, int yes) {
-        dm().run(QStringLiteral("insert into [工作人员操作权限] select '甲',[系统功能类别],[系统功能名称],:yes from "
+        dm().run(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+                                "select '甲',[系统功能类别],[系统功能名称],:yes from "
                                 "[操作权限集合表] where [系统功能名称]=:f"),
                  {{QStringLiteral("yes"), yes}, {QStringLiteral("f"), function}});
     }
@@ -131,7 +132,7 @@ TEST_F(MainFormTest, UnattendedModeSetsTheCardBoxHintFromTheFirstDisplay) {
 }
 
 TEST_F(MainFormTest, CreationEmptiesTheScratchTablesOfTheMemberPanel) {
-    dm().run(QStringLiteral("insert into [会员提醒] values('生日提醒','05-12','会员生日提醒')"));
+    dm().run(QStringLiteral("insert into [会员提醒] ([提醒类型],[提醒时间],[提醒内容]) values('生日提醒','05-12','会员生日提醒')"));
     dm().run(QStringLiteral("insert into [临时会员登记] values(1,'2024-05-01 10:00:00','甲',7)"));
     TmainForm other(dm());
     other.FormCreate();
@@ -201,9 +202,9 @@ using MainFormProgramTest = testsupport::ProgramTest;
 // the next journal row, and keeps the member loaded at the front desk.
 TEST_F(MainFormProgramTest, ShiftChangeKeepsTheMemberAndTheNextCheckInNamesTheNewOperator) {
     ASSERT_NE(windows, nullptr);
-    dm.run(QStringLiteral("insert into [操作人员] values('甲',:p)"),
+    dm.run(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values('甲',:p)"),
            {{QStringLiteral("p"), core::hashPassword(QStringLiteral("pw"))}});
-    dm.run(QStringLiteral("insert into [工作人员操作权限] values('甲','前台操作','健身登记',1)"));
+    dm.run(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) values('甲','前台操作','健身登记',1)"));
     club::addType(dm.mainADOC, {QStringLiteral("月卡"), 0, 30});
     club::addMember(dm.mainADOC, QStringLiteral("8001"), QStringLiteral("赵六"), QStringLiteral("月卡"),
                     {{QStringLiteral("到期日期"), QDate(2024, 6, 30)}});

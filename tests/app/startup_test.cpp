@@ -1,6 +1,8 @@
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "app/ttolvadmform.h"
+#include "core/clock.h"
+#include "db/connection.h"
 #include "app/windows.h"
 #include "frontdesk/memberpanel.h"
 #include "members/thyxxlrform.h"
@@ -12,6 +14,7 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -118,4 +121,84 @@ TEST(Startup, ATableTheCreationHandlersCannotReadEndsStartUpWithTheEngineMessage
     EXPECT_EQ(app::start(dm, nullptr), nullptr);
     EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("no such table"))) << prompts.lastText().toStdString();
     EXPECT_FALSE(dm.mainADOC.isOpen());
+}
+
+namespace {
+void plant(const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("left behind");
+}
+} // namespace
+
+// What a kill leaves is removed at the next start once the live file opened; the copies a
+// restore kept go after 15 days, the newest always stays; other files are never touched.
+TEST(Startup, RemovesWhatAKillLeftAndKeptCopiesPastTheirTime) {
+    testsupport::ProgramFolder folder;
+    testsupport::PromptScript prompts;
+    const QString data = folder.path() + QStringLiteral("/data");
+    const QString exitFolder = folder.path() + QStringLiteral("/pabak");
+    QSettings ini(folder.path() + QStringLiteral("/tolva.INI"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("tolva/BackupFolder"), exitFolder);
+    ini.sync();
+    struct Planted {
+        QString file;
+        bool stays;
+    };
+    const Planted planted[] = {
+        {data + QStringLiteral("/qmx1.cld"), false},
+        {data + QStringLiteral("/qmx1.cld-journal"), false},
+        {data + QStringLiteral("/qmx.cld.restore"), false},
+        {data + QStringLiteral("/qmx.cld.rekey"), false},
+        {folder.path() + QStringLiteral("/backup/qmx.clb.part"), false},
+        {exitFolder + QStringLiteral("/qmx240510.clb.part"), false},
+        {data + QStringLiteral("/qmx-恢复前-20240420-100000.clb"), false}, // 20 days
+        {data + QStringLiteral("/qmx-恢复前-20240424-235959.clb"), false}, // 16 days
+        {data + QStringLiteral("/qmx-恢复前-20240425-080000.clb"), true},  // 15 days
+        {data + QStringLiteral("/qmx-恢复前-20240501-100000.clb"), true},
+        {data + QStringLiteral("/notes.txt"), true},
+        {data + QStringLiteral("/qmx2.cld"), true},
+        {exitFolder + QStringLiteral("/qmx240509.clb"), true},
+        {folder.path() + QStringLiteral("/backup/qmx.clb"), true},
+    };
+    for (const Planted& p : planted) plant(p.file);
+    core::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+    TtolvaDMForm dm;
+    auto windows = app::start(dm, nullptr);
+    ASSERT_NE(windows, nullptr);
+    for (const Planted& p : planted) EXPECT_EQ(QFileInfo::exists(p.file), p.stays) << p.file.toStdString();
+
+    // Only old kept copies: the newest of them stays.
+    windows.reset();
+    for (const char* name : {"qmx-恢复前-20240425-080000.clb", "qmx-恢复前-20240501-100000.clb"})
+        QFile::remove(data + QLatin1Char('/') + QString::fromUtf8(name));
+    plant(data + QStringLiteral("/qmx-恢复前-20240101-090000.clb"));
+    plant(data + QStringLiteral("/qmx-恢复前-20240102-090000.clb"));
+    windows = app::start(dm, nullptr);
+    ASSERT_NE(windows, nullptr);
+    core::setFixedNow(QDateTime());
+    EXPECT_EQ(QDir(data).entryList({QStringLiteral("qmx-恢复前-*")}, QDir::Files),
+              QStringList{QStringLiteral("qmx-恢复前-20240102-090000.clb")});
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+// The clock was moved back: the log holds an action later than now, and start-up says so.
+TEST(Startup, WarnsWhenTheLogIsAheadOfTheClock) {
+    testsupport::ProgramFolder folder;
+    testsupport::PromptScript prompts;
+    {
+        db::Connection c;
+        c.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+        c.exec(QStringLiteral("insert into [操作日志] ([时间],[功能]) values('2024-05-12 18:30:00','健身登记')"));
+    }
+    core::setFixedNow(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+    TtolvaDMForm dm;
+    auto windows = app::start(dm, nullptr);
+    core::setFixedNow(QDateTime());
+    ASSERT_NE(windows, nullptr);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.lastIcon(), ui::Icon::Warning);
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("2024-05-12 18:30:00"))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("2024-05-10 10:00:00"))) << prompts.lastText().toStdString();
 }

@@ -69,7 +69,7 @@ TEST_F(DatasetTest, EmptyResultsAndMissingColumnsReadAsNull) {
     EXPECT_TRUE(ds.isEmpty());
 }
 
-TEST_F(DatasetTest, EditsAndDeletesTheCurrentRowByRowId) {
+TEST_F(DatasetTest, EditsAndDeletesTheCurrentRowByItsKey) {
     addMember(QStringLiteral("001"), QStringLiteral("甲"));
     addMember(QStringLiteral("002"), QStringLiteral("乙"));
     db::Dataset& ds = dm().reopen(dm().ADODS_hyxx);
@@ -87,8 +87,8 @@ TEST_F(DatasetTest, EditsAndDeletesTheCurrentRowByRowId) {
 }
 
 TEST_F(DatasetTest, BatchModeHoldsChangesUntilApplied) {
-    dm().run(QStringLiteral("insert into [工作人员操作权限] values('甲','会员管理','健身登记',0)"));
-    dm().run(QStringLiteral("insert into [工作人员操作权限] values('甲','会员管理','增加消费',0)"));
+    dm().run(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) values('甲','会员管理','健身登记',0)"));
+    dm().run(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) values('甲','会员管理','增加消费',0)"));
     db::Dataset& ds = dm().ADOQ_czqx;
     ds.setBatchMode(true);
     dm().reopen(ds, {{QStringLiteral("czry"), QStringLiteral("甲")}});

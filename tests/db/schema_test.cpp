@@ -64,7 +64,7 @@ TEST_F(SchemaTest, ScratchTablesAreShadowedInMemory) {
 }
 
 TEST_F(SchemaTest, AFunctionAddedLaterIsDeniedToExistingOperators) {
-    dm().run(QStringLiteral("insert into [操作人员] values('甲','')"));
+    dm().run(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values('甲','')"));
     db::schema::addFunction(conn(), QStringLiteral("前台操作"), QStringLiteral("新功能"));
     EXPECT_EQ(rows(QStringLiteral("select [操作人员],[操作权限] from [工作人员操作权限] where [系统功能名称]='新功能'")),
               QStringList{QStringLiteral("甲|0")});

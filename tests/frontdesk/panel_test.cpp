@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/session.h"
 #include "db/faults.h"
 #include "frontdesk/cardlookup.h"
@@ -254,6 +255,17 @@ TEST_F(PanelTest, CheckInCountsOnFromTheStoredCounters) {
     EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("12|0")});
     EXPECT_EQ(panel.Label29->text(), QStringLiteral("12次"));
     EXPECT_EQ(panel.Label32->text(), QStringLiteral("0次"));
+
+    // The old figures still promise visits, the row has none left: refused, nothing written.
+    const long long visits = count(QStringLiteral("会员登记"));
+    try {
+        frontdesk::recordVisit(dm(), shown, frontdesk::admit(shown, core::now()), QStringLiteral("前台"), core::now());
+        ADD_FAILURE() << "a visit beyond the card's count was recorded";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("该会员计次卡已经到期，不能登记！"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("12|0")});
+    EXPECT_EQ(count(QStringLiteral("会员登记")), visits);
 }
 
 TEST_F(PanelTest, VisitsNewestFirstAndTakingOneBack) {
@@ -346,7 +358,7 @@ TEST_F(PanelTest, RemindersTab) {
                      {QStringLiteral("会员状态"), QStringLiteral("禁用")},
                      {QStringLiteral("到期日期"), QDate(2024, 5, 1)}});
     swipe(QStringLiteral("R1"));
-    EXPECT_EQ(rows(QStringLiteral("select * from [会员提醒]")),
+    EXPECT_EQ(rows(QStringLiteral("select [提醒类型],[提醒时间],[提醒内容] from [会员提醒]")),
               (QStringList{QStringLiteral("生日提醒|05-13|会员生日提醒"), QStringLiteral("会员到期提醒|2024-05-01|会员到期提醒"),
                            QStringLiteral("衣柜到期提醒|2024-05-12|衣柜到期提醒"),
                            QStringLiteral("一次性提醒|2024-05-10 18:00:00|今天"), QStringLiteral("每天提醒|每天|带毛巾"),

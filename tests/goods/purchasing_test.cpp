@@ -14,7 +14,7 @@ protected:
                               goods::lineTotal(p, qty)});
     }
     QStringList lines() {
-        return rows(QStringLiteral("select [序号],[商品编号],[单价],[数量],[总金额] from [选择商品] order by rowid"));
+        return rows(QStringLiteral("select [序号],[商品编号],[单价],[数量],[总金额] from [选择商品] order by [序号]"));
     }
     int confirm(Direction d) { return goods::confirmLines(dm(), d, QStringLiteral("甲"), QDate(2024, 5, 10)); }
 };

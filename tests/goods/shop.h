@@ -72,7 +72,7 @@ protected:
     // Every movement row, oldest first, "kind|code|name|unit|price|qty|rate|amount|operator".
     QStringList movements() {
         return rows(QStringLiteral("select [状态说明],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],"
-                                   "[操作员] from [商品进退单] order by rowid"));
+                                   "[操作员] from [商品进退单] order by [编号]"));
     }
 
     // The rows a dataset lets through, one column.

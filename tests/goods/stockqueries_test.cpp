@@ -49,7 +49,9 @@ protected:
 
     QStringList walked(Journal j, const QDate& from, const QDate& to, const QString& text) {
         goods::runQuery(dm(), j, from, to, text); // the detail list, filtered
-        goods::walkSummary(dm(), j);
+        db::Transaction walk(conn());
+        goods::walkSummary(dm(), walk, j);
+        walk.commit();
         return shown(j);
     }
 };

@@ -290,7 +290,7 @@ TEST_F(GoodsWindows, APurchaseOfThreeGoodsWithOneLineDeleted) {
     dm().ADODS_xzsp.setRecNo(1);
     prompts.answer(true);
     w.BitBtn3Click();
-    EXPECT_EQ(rows(QStringLiteral("select [序号],[商品编号],[总金额] from [选择商品] order by rowid")),
+    EXPECT_EQ(rows(QStringLiteral("select [序号],[商品编号],[总金额] from [选择商品] order by [序号]")),
               (QStringList{"1|B01|33", "2|C02|18"}));
     w.BitBtn4Click();
     EXPECT_EQ(w.result(), QDialog::Accepted);

@@ -7,6 +7,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/restore.h"
 #include "tests/maintenance/files.h"
+#include "tests/support/firstversion.h"
 #include "tests/support/fixture.h"
 
 #include <QDir>
@@ -40,12 +41,17 @@ protected:
 TEST_F(BackupTest, TwoBackupsIntoOneFolderLeaveOneFileTheLater) {
     const QString target = folderOf(QStringLiteral("u盘 备份"));
     addVisit(QStringLiteral("A1"));
-    EXPECT_EQ(maintenance::backupDatabase(conn(), target, files::kKey), target + QStringLiteral("/qmx.clb"));
+    EXPECT_EQ(maintenance::backupDatabase(dm(), target, files::kKey, testsupport::defaultNow()), target + QStringLiteral("/qmx.clb"));
     addVisit(QStringLiteral("B2"));
-    maintenance::backupDatabase(conn(), target, files::kKey);
+    maintenance::backupDatabase(dm(), target, files::kKey, testsupport::defaultNow());
     EXPECT_EQ(files::listing(target), QStringList{QStringLiteral("qmx.clb")});
     EXPECT_EQ(visitsIn(target + QStringLiteral("/qmx.clb")), (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
     EXPECT_TRUE(conn().isOpen());
+    // The whole member file left the program twice: the log says when and where to.
+    const QString row = QStringLiteral("2024-05-10 10:00:00|超级用户|数据备份|备份数据到 %1")
+                            .arg(QDir::toNativeSeparators(target + QStringLiteral("/qmx.clb")));
+    EXPECT_EQ(rows(QStringLiteral("select [时间],[操作员],[功能],[摘要] from [操作日志] order by [编号]")),
+              (QStringList{row, row}));
 }
 
 // The program was killed after writing: the rows are only in qmx.cld-wal. Started again,
@@ -58,11 +64,11 @@ TEST_F(BackupTest, TheCopyHoldsEveryCommittedRowAfterACrashLeftTheLogBeside) {
     for (const char* suffix : {"", "-wal"})
         ASSERT_TRUE(QFile::copy(folder.databaseFile() + QLatin1String(suffix), crashed + QStringLiteral("/qmx.cld") + QLatin1String(suffix)));
 
-    db::Connection restarted;
-    restarted.open(crashed + QStringLiteral("/qmx.cld"), files::kKey);
+    db::DataModule restarted;
+    restarted.mainADOC.open(crashed + QStringLiteral("/qmx.cld"), files::kKey);
     const QString target = folderOf(QStringLiteral("backup"));
-    const QString copy = maintenance::backupDatabase(restarted, target, files::kKey);
-    restarted.close();
+    const QString copy = maintenance::backupDatabase(restarted, target, files::kKey, testsupport::defaultNow());
+    restarted.mainADOC.close();
     // The copy alone, without any log beside it.
     EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-wal")));
     EXPECT_EQ(visitsIn(copy), (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
@@ -71,7 +77,7 @@ TEST_F(BackupTest, TheCopyHoldsEveryCommittedRowAfterACrashLeftTheLogBeside) {
 TEST_F(BackupTest, AFailedBackupNamesTheCauseAndKeepsThePreviousCopy) {
     const QString target = folderOf(QStringLiteral("backup"));
     addVisit(QStringLiteral("A1"));
-    maintenance::backupDatabase(conn(), target, files::kKey);
+    maintenance::backupDatabase(dm(), target, files::kKey, testsupport::defaultNow());
     const QByteArray previous = files::read(target + QStringLiteral("/qmx.clb"));
     addVisit(QStringLiteral("B2"));
 
@@ -92,7 +98,7 @@ TEST_F(BackupTest, AFailedBackupNamesTheCauseAndKeepsThePreviousCopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         try {
-            maintenance::backupDatabase(conn(), c.folder, files::kKey);
+            maintenance::backupDatabase(dm(), c.folder, files::kKey, testsupport::defaultNow());
             ADD_FAILURE() << "backed up";
         } catch (const core::Error& e) {
             EXPECT_TRUE(e.message().contains(c.says)) << e.message().toStdString();
@@ -100,12 +106,13 @@ TEST_F(BackupTest, AFailedBackupNamesTheCauseAndKeepsThePreviousCopy) {
     }
     EXPECT_EQ(files::read(target + QStringLiteral("/qmx.clb")), previous);
     EXPECT_EQ(visitsIn(target + QStringLiteral("/qmx.clb")), QStringList{QStringLiteral("A1")});
+    EXPECT_EQ(count(QStringLiteral("操作日志")), 1) << "only the backup that was made is logged";
 
     // While an action is running the file is not consistent: no copy.
     {
         db::Transaction tx(conn());
         addVisit(QStringLiteral("C3"));
-        EXPECT_THROW(maintenance::backupDatabase(conn(), folderOf(QStringLiteral("other")), files::kKey), core::Error);
+        EXPECT_THROW(maintenance::backupDatabase(dm(), folderOf(QStringLiteral("other")), files::kKey, testsupport::defaultNow()), core::Error);
     }
     EXPECT_FALSE(QFile::exists(folder.path() + QStringLiteral("/other/qmx.clb")));
 }
@@ -113,14 +120,14 @@ TEST_F(BackupTest, AFailedBackupNamesTheCauseAndKeepsThePreviousCopy) {
 TEST_F(BackupTest, TheProgramsOwnBackupFolderIsMadeWhenMissing) {
     ASSERT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/backup")));
     EXPECT_EQ(maintenance::programBackupFolder(), QDir::toNativeSeparators(folder.path() + QStringLiteral("/backup")));
-    maintenance::backupDatabase(conn(), maintenance::programBackupFolder(), files::kKey);
+    maintenance::backupDatabase(dm(), maintenance::programBackupFolder(), files::kKey, testsupport::defaultNow());
     EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/backup/qmx.clb")));
 }
 
 class RestoreTest : public BackupTest {
 protected:
     RestoreTest() { addVisit(QStringLiteral("A1")); }
-    QString backup() { return maintenance::backupDatabase(conn(), folderOf(QStringLiteral("backup")), files::kKey); }
+    QString backup() { return maintenance::backupDatabase(dm(), folderOf(QStringLiteral("backup")), files::kKey, testsupport::defaultNow()); }
     QString data() const { return folder.path() + QStringLiteral("/data"); }
 };
 
@@ -163,7 +170,7 @@ TEST_F(RestoreTest, TheRestoredFileLogsWhoRestoredItOrTheRestoreIsUndone) {
     ASSERT_TRUE(conn().isOpen());
     EXPECT_EQ(rows(QStringLiteral("select [会员卡号] from [会员登记] order by [编号]")),
               (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
-    EXPECT_EQ(count(QStringLiteral("操作日志")), 0);
+    EXPECT_EQ(rows(QStringLiteral("select [功能] from [操作日志]")), QStringList{QStringLiteral("数据备份")});
     conn().checkpoint();
     EXPECT_EQ(files::read(folder.databaseFile()), live);
     EXPECT_EQ(files::listing(data()), (QStringList{QStringLiteral("qmx.cld"), QStringLiteral("qmx.cld-shm"),
@@ -175,7 +182,29 @@ TEST_F(RestoreTest, TheRestoredFileLogsWhoRestoredItOrTheRestoreIsUndone) {
                               .arg(QDir::toNativeSeparators(copy))});
     db::Connection kept;
     kept.open(r.keptFile, files::kKey);
-    EXPECT_EQ(db::scalar(kept, QStringLiteral("select count(*) from [操作日志]")).toInt(), 0);
+    EXPECT_EQ(db::scalar(kept, QStringLiteral("select group_concat([功能]) from [操作日志]")).toString(),
+              QStringLiteral("数据备份"));
+}
+
+// A backup made by an earlier version of the program is moved forward on the copy before
+// it replaces anything; the restored file is of this version and logs the restore.
+TEST_F(RestoreTest, ABackupOfAnEarlierVersionIsMovedForwardAndRestored) {
+    const QString old = folderOf(QStringLiteral("old")) + QStringLiteral("/qmx.clb");
+    {
+        db::Connection c;
+        c.create(old, files::kKey);
+        testsupport::makeFirstVersion(c);
+    }
+    const QByteArray chosen = files::read(old);
+    const auto r = maintenance::restoreDatabase(dm(), old, files::kKey, QDateTime(QDate(2024, 5, 10), QTime(9, 8, 7)));
+    ASSERT_TRUE(conn().isOpen());
+    EXPECT_EQ(one(QStringLiteral("PRAGMA user_version")).toInt(), db::schema::kVersion);
+    EXPECT_EQ(rows(QStringLiteral("select [会员卡号],[顺延到期] from [会员请假]")), QStringList{QStringLiteral("K1|1")});
+    EXPECT_EQ(rows(QStringLiteral("select [功能] from [操作日志]")), QStringList{QStringLiteral("数据恢复")});
+    EXPECT_EQ(visitsIn(r.keptFile), QStringList{QStringLiteral("A1")});
+    EXPECT_EQ(files::read(old), chosen) << "the chosen file is only read";
+    EXPECT_EQ(files::listing(data()), (QStringList{QStringLiteral("qmx-恢复前-20240510-090807.clb"), QStringLiteral("qmx.cld"),
+                                                   QStringLiteral("qmx.cld-shm"), QStringLiteral("qmx.cld-wal")}));
 }
 
 TEST_F(RestoreTest, EveryFileThatIsNotASoundBackupIsRefusedAndTheLiveFileStaysByteForByte) {

@@ -65,7 +65,8 @@ protected:
         QStringList all;
         for (const db::schema::Table& t : db::schema::tables()) {
             const QString name = QString::fromUtf8(t.name);
-            for (const QString& r : rows(QStringLiteral("select * from main.[%1] order by rowid").arg(name)))
+            const QString order = db::schema::hasRowKey(name) ? QStringLiteral(" order by [编号]") : QString();
+            for (const QString& r : rows(QStringLiteral("select * from main.[%1]%2").arg(name, order)))
                 all << name + QLatin1Char(':') + r;
         }
         return all;

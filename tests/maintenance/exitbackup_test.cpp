@@ -126,3 +126,19 @@ TEST(ExitBackup, NoCopyWhileTheWriteAheadLogStillHoldsChanges) {
     writeFile(db + QStringLiteral("-wal"), "");
     EXPECT_FALSE(maintenance::runExitBackup(db, backups, QDate(2024, 5, 10)).copy.isEmpty());
 }
+
+// The clock was moved back: today's name is that of an earlier day, and the copy of that
+// day is never replaced (a copy named for a later day shows the clock went back).
+TEST(ExitBackup, AClockMovedBackNeverReplacesAnEarlierDaysCopy) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("qmx.cld"));
+    const QString backups = dir.filePath(QStringLiteral("pabak"));
+    QDir().mkpath(backups);
+    writeFile(db, "data after the clock went back");
+    writeFile(backups + QStringLiteral("/qmx240510.clb"), "the real tenth");
+    writeFile(backups + QStringLiteral("/qmx240514.clb"), "the fourteenth");
+    const auto r = maintenance::runExitBackup(db, backups, QDate(2024, 5, 10));
+    EXPECT_TRUE(r.copy.isEmpty());
+    EXPECT_EQ(readFile(backups + QStringLiteral("/qmx240510.clb")), QByteArray("the real tenth"));
+    EXPECT_EQ(readFile(backups + QStringLiteral("/qmx240514.clb")), QByteArray("the fourteenth"));
+}

@@ -9,5 +9,6 @@ set(WINDOWS
   cleanup_test.cpp
   compaction_test.cpp
   damaged_test.cpp
+  interrupted_test.cpp
   windows_test.cpp
 )

@@ -2,6 +2,7 @@
 // a member on the panel, the commands run from the main window.
 #include "app/tmainform.h"
 #include "frontdesk/memberpanel.h"
+#include "maintenance/livefile.h"
 #include "maintenance/tbackupform.h"
 #include "maintenance/trestoreform.h"
 #include "maintenance/tselctdirectoryform.h"
@@ -91,10 +92,13 @@ TEST_F(MaintenanceWindows, BackupThenRestoreBringsTheDataBackAndEmptiesThePanel)
         f.BitBtn2Click();
         EXPECT_EQ(f.Edit1->text(), QDir::toNativeSeparators(copy));
         f.BitBtn1Click();
+        // The panel was emptied before the success message, while the window is still up.
+        EXPECT_TRUE(panelName().isEmpty()) << panelName().toStdString();
         return f.result();
     });
     run("数据恢复");
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("恭喜，您已经恢复数据成功！"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("恭喜，您已经恢复数据成功！\n原有的数据保存在 %1。")
+                                      .arg(QDir::toNativeSeparators(QStringLiteral("data/qmx-恢复前-20240510-100000.clb"))));
     EXPECT_EQ(choosers.asked(), QStringList{QStringLiteral("选择恢复文件")});
     EXPECT_TRUE(panel().Label25->text().isEmpty());
     EXPECT_TRUE(panelName().isEmpty());
@@ -161,6 +165,39 @@ TEST_F(MaintenanceWindows, CompactionSucceedsOverAStaleFileAndTellsAFailureWithI
     EXPECT_TRUE(panel().Label25->text().isEmpty()); // the connection was closed and reopened
     ASSERT_TRUE(panel().loadMember(QStringLiteral("8001")));
     EXPECT_EQ(panelName(), QStringLiteral("赵六"));
+}
+
+// Both renames back to qmx.cld fail (the new file's and the undo's): the operator is told
+// plainly to start the program again, a lookup says the same, and the next start puts the
+// original file back and removes the new one.
+TEST_F(MaintenanceWindows, ACompactionThatCanPutNoFileBackSaysToStartAgain) {
+    const QString live = folder.databaseFile();
+    const QString data = folder.path() + QStringLiteral("/data");
+    maintenance::setRenameFault([&](const QString&, const QString& to) { return to != live; });
+    modals.on(QStringLiteral("TsjysForm"), [](QDialog& d) {
+        auto& f = static_cast<TsjysForm&>(d);
+        f.BitBtn1Click();
+        return f.result();
+    });
+    run("数据压缩");
+    maintenance::setRenameFault({});
+    const QString told = prompts.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("压缩失败"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("请退出本程序后重新启动"))) << told.toStdString();
+    ASSERT_FALSE(dm.mainADOC.isOpen());
+    prompts.clear();
+    panel().Edit1->setText(QStringLiteral("8001"));
+    panel().Edit1KeyPress(Qt::Key_Return);
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("重新启动"))) << prompts.lastText().toStdString();
+
+    windows.reset();
+    prompts.clear();
+    windows = app::start(dm, nullptr);
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(db::scalar(dm.mainADOC, QStringLiteral("select [会员姓名] from [会员信息] where [会员卡号]='8001'")).toString(),
+              QStringLiteral("赵六"));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/qmx0.cld")));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/qmx1.cld")));
 }
 
 } // namespace

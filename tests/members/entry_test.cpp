@@ -152,7 +152,7 @@ TEST_F(Entry, AddingSellsTheCardAndAFreeCardWritesNoPayment) {
     const QString hash = column(QStringLiteral("A1"), QStringLiteral("会员密码"));
     EXPECT_NE(hash, QStringLiteral("abc"));
     EXPECT_TRUE(core::verifyPassword(QStringLiteral("abc"), hash));
-    EXPECT_EQ(rows(QStringLiteral("select * from [会员充值]")),
+    EXPECT_EQ(rows(QStringLiteral("select [充值日期],[会员卡号],[会员姓名],[充值金额],[优惠金额],[充值说明],[操作员],[备注] from [会员充值]")),
               QStringList{QStringLiteral("2024-05-10 10:00:00|A1|王五|300|0|续费等级：年卡|超级用户|添加会员时续费")});
 
     startAdd(QStringLiteral("A2"), QStringLiteral("赵六"), QStringLiteral("体验卡"));

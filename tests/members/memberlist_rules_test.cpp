@@ -42,7 +42,7 @@ protected:
     QStringList everything() {
         QStringList out;
         for (const QString& t : members::cardTables())
-            out << t + QStringLiteral(": ") + rows(QStringLiteral("select * from [%1] order by rowid").arg(t)).join(QStringLiteral(" / "));
+            out << t + QStringLiteral(": ") + rows(QStringLiteral("select * from [%1] order by [编号]").arg(t)).join(QStringLiteral(" / "));
         out << QStringLiteral("日志: ") + rows(QStringLiteral("select [功能],[会员卡号],[摘要] from [操作日志]")).join(QStringLiteral(" / "));
         return out;
     }

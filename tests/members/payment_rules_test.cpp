@@ -120,7 +120,7 @@ TEST_F(PaymentSave, CardPaymentJournalsAndReplacesTheLevel) {
         const members::CardPaymentDone done =
             members::saveCardPayment(dm(), p, QStringLiteral("小王"), QDateTime({2024, 5, 10}, {18, 30, 5}));
         EXPECT_EQ(memberRow(card), c.after);
-        EXPECT_EQ(rows(QStringLiteral("select * from [会员充值] where [会员卡号]=:hykh"), {{"hykh", card}}),
+        EXPECT_EQ(rows(QStringLiteral("select [充值日期],[会员卡号],[会员姓名],[充值金额],[优惠金额],[充值说明],[操作员],[备注] from [会员充值] where [会员卡号]=:hykh"), {{"hykh", card}}),
                   QStringList{QStringLiteral("2024-05-10 18:30:05|%1|李四|%2|0|交费等级：%3|小王|年中活动")
                                   .arg(card)
                                   .arg(c.fee)

@@ -18,7 +18,7 @@
 class SignInTest : public testsupport::DataTest {
 protected:
     void addOperator(const QString& name, const QString& password) {
-        dm().run(QStringLiteral("insert into [操作人员] values(:n,:p)"),
+        dm().run(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:n,:p)"),
                  {{QStringLiteral("n"), name}, {QStringLiteral("p"), core::hashPassword(password)}});
     }
     QString storedHash(const QString& name) {

@@ -142,6 +142,10 @@ TEST_F(OneDesk, RekeyThenStartWithTheNewKeyAndTheOldRefused) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("更换前做的备份仍用原来的密码"))) << r.out.toStdString();
     EXPECT_EQ(core::Settings(core::settingsFileIn(folder.path())).databasePassword(), QStringLiteral("换了"));
+    // The settings file now holds the key: nobody but its owner may read it.
+    EXPECT_EQ(QFileInfo(core::settingsFileIn(folder.path())).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
     EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files),
               (QStringList{QStringLiteral("qmx.cld"), QStringLiteral("qmx.cld.lock")}))
         << "no copy is left beside the file";

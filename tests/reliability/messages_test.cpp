@@ -7,6 +7,9 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "db/connection.h"
+#include "db/datamodule.h"
+#include "maintenance/backup.h"
+#include "maintenance/compaction.h"
 #include "db/statement.h"
 #include "tests/reliability/hostile_io.h"
 #include "tests/support/fixture.h"
@@ -168,6 +171,37 @@ TEST(Messages, FullDiskAtStartAndOnAWrite) {
         EXPECT_TRUE(shown.startsWith(QStringLiteral("磁盘已满，本次操作没有保存（数据库文件 %1）").arg(folder.databaseFile())))
             << shown.toStdString();
     }
+}
+
+// A full disk met while a backup or a compaction writes its new file is told as such.
+TEST(Messages, AFullDiskDuringABackupOrACompaction) {
+    hostile::FullDisk disk;
+    testsupport::ProgramFolder folder;
+    db::DataModule dm;
+    dm.mainADOC.open(folder.databaseFile(), kKey);
+    const QString target = folder.path() + QStringLiteral("/backup");
+    QDir().mkpath(target);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"backup", [&] { maintenance::backupDatabase(dm, target, kKey, QDateTime(QDate(2024, 5, 10), QTime(10, 0))); }},
+        {"compaction", [&] { maintenance::compactDatabase(dm, kKey); }},
+    };
+    disk.fill();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString shown;
+        try {
+            c.run();
+        } catch (const core::Error& e) {
+            shown = e.message();
+        }
+        EXPECT_TRUE(shown.contains(QStringLiteral("磁盘已满"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("未知错误"))) << shown.toStdString();
+        EXPECT_TRUE(dm.mainADOC.isOpen());
+    }
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/qmx.clb")));
 }
 
 // The whole program at start: the message is shown in an error box and nothing opens.

@@ -6,6 +6,7 @@ set(RULES
 set(WINDOWS
   crash_test.cpp
   dateboxes_test.cpp
+  secondhandle_test.cpp
   desk_test.cpp
   fault_table_test.cpp
   fuzz_test.cpp

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "members/payment.h"
 #include "sales/checkout.h"
 #include "tests/sales/till.h"
 
@@ -115,7 +116,7 @@ TEST_F(Checkout, EachModeJournalsItsPartAndOnlyTheCardLowersTheBalance) {
         EXPECT_EQ(rows(QStringLiteral("select [储值卡],[现金],[信用卡] from [金额记录]")),
                   QStringList{QString::fromUtf8(c.journalled)});
         EXPECT_EQ(one(QStringLiteral("select [卡内余额] from [会员信息] where [会员卡号]='K1'")).toDouble(), c.balance);
-        EXPECT_EQ(one(QStringLiteral("select [付款方式] from [会员消费] order by rowid desc")).toString(),
+        EXPECT_EQ(one(QStringLiteral("select [付款方式] from [会员消费] order by [编号] desc")).toString(),
                   sales::payModeText(c.pay.mode));
     }
 }
@@ -338,6 +339,57 @@ TEST_F(Checkout, TheReceiptListsTheLinesAndTheNewBalance) {
     ASSERT_EQ(r.rows->rowCount(), 2);
     EXPECT_EQ(r.rows->value(1, QStringLiteral("商品名称")).toString(), QStringLiteral("淋浴"));
     EXPECT_DOUBLE_EQ(r.rows->value(0, QStringLiteral("总金额")).toDouble(), 30.0);
+}
+
+// Two desks on one file, each with its own connection: the shop counter sells from the
+// card and the reception tops it up, each window having read the member when it opened.
+// Every payment lands on the balance as the row holds it, the receipts show that row, and
+// a sale the balance no longer covers is refused.
+TEST_F(Checkout, TwoDesksOnOneFileNeverLoseAPayment) {
+    db::DataModule counter;
+    counter.mainADOC.open(folder.databaseFile(), QStringLiteral("vq53nd28ksop"));
+    const QDateTime now(QDate(2024, 5, 10), QTime(10, 30));
+    auto sellAtCounter = [&](core::Money price) {
+        sales::emptyBasket(counter);
+        sales::addBasketLine(counter, {QStringLiteral("X1"), QStringLiteral("自选"), QStringLiteral("件"), price}, 1, 1);
+        return sales::checkout(counter, Direction::Sale, QStringLiteral("K1"),
+                               sales::wholePayment(PayMode::StoredValue, price), {}, QStringLiteral("乙"), now);
+    };
+    auto topUp = [&](const members::PaymentMember& shown, double amount, double bonus) {
+        reports::Labels receipt;
+        const core::Money balance =
+            members::saveRecharge(dm(), {shown, yuan(amount), yuan(bonus), {}}, QStringLiteral("甲"), now, &receipt);
+        EXPECT_EQ(receipt.value(QStringLiteral("QRLabel7")), QStringLiteral("卡内余额：") + balance.shortestText());
+        return balance;
+    };
+
+    // The reception opens the top-up on 100.00; the counter sells 30.00 meanwhile.
+    const members::PaymentMember shown = *members::readMember(dm(), QStringLiteral("K1"));
+    EXPECT_EQ(shown.balance, yuan(100));
+    EXPECT_EQ(sellAtCounter(yuan(30)).balance, yuan(70));
+    EXPECT_EQ(topUp(shown, 50, 10), yuan(130));
+
+    // The counter's window read 130.00; the reception adds 20.00, so 140.00 is covered.
+    EXPECT_EQ(sales::readSaleMember(counter, QStringLiteral("K1"))->balance, yuan(130));
+    EXPECT_EQ(topUp(*members::readMember(dm(), QStringLiteral("K1")), 20, 0), yuan(150));
+    EXPECT_EQ(sellAtCounter(yuan(140)).balance, yuan(10));
+
+    // A sale the balance no longer covers is refused, whatever a window showed: 30.00 on 10.00.
+    put("A01", 3, 0.8);
+    const QStringList before = everything();
+    try {
+        sell("K1", whole(PayMode::StoredValue));
+        ADD_FAILURE() << "a sale beyond the balance went through";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("卡内余额不足，请选用其它方式结帐！"));
+    }
+    EXPECT_EQ(everything(), before);
+
+    EXPECT_EQ(member("K1"), QStringLiteral("10|670|19|2024-12-31 00:00:00"));
+    EXPECT_EQ(rows(QStringLiteral("select [储值卡] from [金额记录] order by [编号]")),
+              (QStringList{QStringLiteral("30"), QStringLiteral("140")}));
+    EXPECT_EQ(one(QStringLiteral("select sum([充值金额]+[优惠金额]) from [会员充值] where [会员卡号]='K1'")).toInt(), 80);
+    counter.closeAll();
 }
 
 } // namespace

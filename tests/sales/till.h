@@ -64,15 +64,15 @@ protected:
     }
     QStringList journal() {
         return rows(QStringLiteral("select [会员卡号],[会员姓名],[储值卡],[现金],[信用卡],[日期],[操作员] from [金额记录] "
-                                   "order by rowid"));
+                                   "order by [编号]"));
     }
     QStringList sales() {
         return rows(QStringLiteral("select [消费日期],[会员卡号],[会员姓名],[商品编号],[商品名称],[单位],[单价],[数量],"
-                                   "[折扣率],[总金额],[操作员],[付款方式],[备注] from [会员消费] order by rowid"));
+                                   "[折扣率],[总金额],[操作员],[付款方式],[备注] from [会员消费] order by [编号]"));
     }
     QStringList movements() {
         return rows(QStringLiteral("select [日期],[状态说明],[商品编号],[商品名称],[单位],[单价],[数量],[折扣率],[总金额],"
-                                   "[操作员] from [商品进退单] order by rowid"));
+                                   "[操作员] from [商品进退单] order by [编号]"));
     }
     QStringList exchanges() {
         return rows(QStringLiteral("select [会员卡号],[会员积分],[商品编号],[商品名称],[兑换日期],[数量],[兑换积分],[备注],"
@@ -85,7 +85,7 @@ protected:
     QStringList everything() {
         QStringList all;
         for (const char* t : {"会员信息", "金额记录", "会员消费", "商品信息", "商品进退单", "兑换商品", "操作日志"})
-            all << rows(QStringLiteral("select * from [%1] order by rowid").arg(QString::fromUtf8(t)));
+            all << rows(QStringLiteral("select * from [%1] order by [编号]").arg(QString::fromUtf8(t)));
         return all;
     }
 };

@@ -42,7 +42,7 @@ TEST_F(SettingsRows, UserInfoTrimmedAndNameRequired) {
         dm(), {QStringLiteral("  阳光健身  "), QStringLiteral(" 123 "), {}, {}, QStringLiteral("中山路1号")},
         QStringLiteral("小王"), core::now());
     EXPECT_EQ(u.name, QStringLiteral("阳光健身"));
-    EXPECT_EQ(rows(QStringLiteral("select * from [用户信息]")), QStringList{QStringLiteral("阳光健身|123|||中山路1号")});
+    EXPECT_EQ(rows(QStringLiteral("select [用户名称],[联系电话],[电子邮箱],[公司网址],[联系地址] from [用户信息]")), QStringList{QStringLiteral("阳光健身|123|||中山路1号")});
     try {
         settings::saveUserInfo(dm(), {QStringLiteral("   "), {}, {}, {}, {}}, QStringLiteral("小王"), core::now());
         ADD_FAILURE() << "an empty club name was stored";

@@ -138,7 +138,11 @@ TEST_F(Statistics, TheVisitSummaryIsTheWalksRowsWithTheFirstVisitsNameAndType) {
     visitFixture();
     const QDate from(2024, 5, 1), to(2024, 5, 31);
     const QString table = QStringLiteral("select * from [会员来访汇总] order by [会员卡号]");
-    statistics::walkVisitSummary(dm(), from, to);
+    {
+        db::Transaction walk(conn());
+        statistics::walkVisitSummary(dm(), walk, from, to);
+        walk.commit();
+    }
     const QStringList walked = rows(table);
     statistics::buildVisitSummary(dm(), from, to, {});
     EXPECT_EQ(rows(table), walked);
@@ -166,7 +170,11 @@ TEST_F(Statistics, AbsentMembersAreTheWalksRows) {
     };
     const QString table = QStringLiteral("select * from [会员最近来访]");
     for (const Case& c : cases) {
-        statistics::walkAbsentMembers(dm(), today, c.days);
+        {
+            db::Transaction walk(conn());
+            statistics::walkAbsentMembers(dm(), walk, today, c.days);
+            walk.commit();
+        }
         const QStringList walked = rows(table);
         statistics::buildAbsentMembers(dm(), today, c.days, {});
         EXPECT_EQ(rows(table), walked) << c.days;
@@ -197,7 +205,11 @@ TEST_F(Statistics, TheFlowIsTheWalksGroupsInTheOrderFirstMet) {
     };
     const QString table = QStringLiteral("select * from [统计分析]");
     for (const Case& c : cases) {
-        statistics::walkFlow(dm(), c.content, c.from, c.to);
+        {
+            db::Transaction walk(conn());
+            statistics::walkFlow(dm(), walk, c.content, c.from, c.to);
+            walk.commit();
+        }
         const QStringList walked = rows(table);
         EXPECT_EQ(walked, c.expected) << static_cast<int>(c.content);
         const db::Dataset& ds = statistics::buildFlow(dm(), c.content, c.from, c.to);

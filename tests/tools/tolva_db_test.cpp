@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "db/connection.h"
 #include "db/statement.h"
+#include "tests/support/firstversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,29 @@ TEST_F(TolvaDb, CheckSaysWhetherTheFileIsSound) {
     const Result corrupt = run({QStringLiteral("check"), folder()});
     EXPECT_EQ(corrupt.code, 1);
     EXPECT_TRUE(corrupt.err.contains(QStringLiteral("损坏"))) << corrupt.err.toStdString();
+}
+
+// A file of an earlier version is checked as it is: read only, not moved forward, no copy
+// and no log file left beside it.
+TEST_F(TolvaDb, CheckReadsAnOlderFileWithoutChangingAByte) {
+    ASSERT_EQ(run({QStringLiteral("init"), folder()}).code, 0);
+    {
+        db::Connection c;
+        c.open(file(), kKey);
+        testsupport::makeFirstVersion(c);
+    }
+    const auto bytes = [&] {
+        QFile f(file());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray before = bytes();
+    const QStringList listing = QDir(folder() + QStringLiteral("/data")).entryList(QDir::Files);
+    const Result r = run({QStringLiteral("check"), folder()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("数据版本 1"))) << r.out.toStdString();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(QDir(folder() + QStringLiteral("/data")).entryList(QDir::Files), listing);
 }
 
 TEST_F(TolvaDb, UsageErrorsExitWithTwoAndTouchNothing) {

@@ -28,7 +28,7 @@ protected:
     training::Consumption use(long long purchase, int n) {
         return {member, purchase, n, kToday, QStringLiteral("腿")};
     }
-    QStringList summary() { return rows(QStringLiteral("select * from [会员私教汇总] order by rowid")); }
+    QStringList summary() { return rows(QStringLiteral("select [会员卡号],[会员姓名],[教练姓名],[数量] from [会员私教汇总] order by [编号]")); }
     training::TrainingMember member;
 };
 
@@ -165,7 +165,11 @@ TEST_F(TrainingTest, SummaryRebuildMatchesTheWalk) {
                                     {QStringLiteral("会员姓名"), QString::fromUtf8(k.name)},
                                     {QStringLiteral("教练姓名"), k.coach ? QVariant(QString::fromUtf8(k.coach)) : QVariant()},
                                     {QStringLiteral("数量"), k.left}});
-        training::rebuildSummaryByWalk(dm());
+        {
+            db::Transaction walk(conn());
+            training::rebuildSummaryByWalk(dm(), walk);
+            walk.commit();
+        }
         const QStringList walked = summary();
         training::rebuildSummary(dm());
         EXPECT_EQ(summary(), walked);
@@ -193,11 +197,19 @@ TEST_F(TrainingTest, CardChangeAndDeletionTakeTheLessonsAlong) {
     const long long a = buy("王教练", 3);
     training::saveConsumption(dm(), use(a, 1), QStringLiteral("前台"));
     training::rebuildSummary(dm());
-    training::moveCard(dm(), QStringLiteral("A1"), QStringLiteral("A2"));
+    {
+        db::Transaction change(conn());
+        training::moveCard(dm(), change, QStringLiteral("A1"), QStringLiteral("A2"));
+        change.commit();
+    }
     EXPECT_EQ(training::lessonsLeft(dm(), QStringLiteral("A2")), 2);
     EXPECT_EQ(one(QStringLiteral("select count(*) from [私教消费] where [会员卡号]='A2'")).toInt(), 1);
     EXPECT_EQ(summary(), QStringList{QStringLiteral("A2|张三|王教练|2")});
-    training::forgetMember(dm(), QStringLiteral("A2"));
+    {
+        db::Transaction deletion(conn());
+        training::forgetMember(dm(), deletion, QStringLiteral("A2"));
+        deletion.commit();
+    }
     EXPECT_EQ(count(QStringLiteral("购买私教副本")), 0);
     EXPECT_EQ(count(QStringLiteral("会员私教汇总")), 0);
 }

@@ -167,10 +167,10 @@ TEST_F(DBGridTest, ClickingTheYesNoCellTogglesAPermissionHeldInBatchMode) {
         return out;
     };
     EXPECT_EQ(ticks(), QStringList({"添加会员=1", "修改会员=0"})); // rows come in the order stored
-    EXPECT_EQ(rows(QStringLiteral("select [操作权限] from [工作人员操作权限] where [操作人员]='张三' order by rowid")),
+    EXPECT_EQ(rows(QStringLiteral("select [操作权限] from [工作人员操作权限] where [操作人员]='张三' order by [编号]")),
               QStringList({"0", "1"})); // held until written
     ds.applyUpdates();
-    EXPECT_EQ(rows(QStringLiteral("select [操作权限] from [工作人员操作权限] where [操作人员]='张三' order by rowid")),
+    EXPECT_EQ(rows(QStringLiteral("select [操作权限] from [工作人员操作权限] where [操作人员]='张三' order by [编号]")),
               QStringList({"1", "0"}));
 }
 
