@@ -47,7 +47,7 @@ QString insertTarget(const QString& sql) {
 }
 
 // Whether the table has the integer key the insert returns: a table of the schema
-// without one (before every table had its key) returns nothing.
+// without one (the scratch tables) returns nothing.
 bool hasKey(const QString& table) {
     for (const schema::Table& t : schema::tables()) {
         if (QString::fromUtf8(t.name) != table) continue;
