@@ -140,6 +140,23 @@ public:
         default: return QVariant(QString::fromUtf8(text, PQgetlength(m_result, m_row, i)));
         }
     }
+    // The raw readers follow value(): the server sends every value as text, so only a
+    // text column is read without converting it.
+    ValueType type(int i) const override {
+        const QVariant v = value(i);
+        switch (v.typeId()) {
+        case QMetaType::LongLong: return ValueType::Integer;
+        case QMetaType::Double: return ValueType::Real;
+        case QMetaType::QString: return ValueType::Text;
+        default: return ValueType::Null;
+        }
+    }
+    long long integer(int i) const override { return value(i).toLongLong(); }
+    double real(int i) const override { return value(i).toDouble(); }
+    std::string_view utf8(int i) const override {
+        if (!m_result || m_row < 0 || m_row >= m_rows || PQgetisnull(m_result, m_row, i)) return {};
+        return {PQgetvalue(m_result, m_row, i), static_cast<size_t>(PQgetlength(m_result, m_row, i))};
+    }
     const void* traceKey() const override { return this; }
 
 private:
