@@ -393,9 +393,10 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     // and 删除提醒, and the daily list.
     sjtxForm->setEntryForm(zjtxForm);
     // Its 高级查询 is the member list's: the members it lists are narrowed by it.
-    sjtxForm->setAdvancedQuery([this, &dm] {
+    sjtxForm->setAdvancedQuery([this]() -> std::optional<db::Filter> {
         gjcxForm->prepare();
-        if (ui::showModal(*gjcxForm) == QDialog::Accepted) dm.ADODS_hyxx.setFilter(gjcxForm->filter());
+        if (ui::showModal(*gjcxForm) != QDialog::Accepted) return std::nullopt;
+        return gjcxForm->filter();
     });
     main->setCommandAction(QStringLiteral("事件提醒"), [this, panel] {
         sjtxForm->prepare();
@@ -406,20 +407,10 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
         zjtxForm->prepareAdd(m.card, m.name, m.type);
         return ui::showModal(*zjtxForm) == QDialog::Accepted;
     });
-    panel->setButtonAction(QStringLiteral("BitBtn10"), [panel, &dm] {
-        db::Dataset& list = dm.ADODS_hytx;
-        if (!panel->member() || !list.isOpen() || list.isEmpty() || list.eof()) return;
-        if (reminders::isExpiryRow(list.text(QStringLiteral("提醒类型")))) {
-            ui::warning(QStringLiteral("该类型的提醒不能删除！"));
-            return;
-        }
-        if (!ui::confirmDelete()) return;
-        reminders::deleteMemberReminders(dm, panel->member()->card, list.text(QStringLiteral("提醒时间")),
-                                         list.text(QStringLiteral("提醒内容")), core::session().operatorName,
-                                         core::now());
-        // The row leaves the list; a birthday row, which no stored reminder matches,
-        // comes back when the member's list is next built.
-        list.deleteCurrent();
+    panel->setButtonAction(QStringLiteral("BitBtn10"), [this, panel] {
+        const std::optional<frontdesk::MemberPanel::ListedReminder> row = panel->listedReminder();
+        if (row && zjtxForm->deleteListed(panel->member()->card, row->kindWord, row->when, row->content))
+            panel->dropReminderRow();
     });
     // Settings: other settings (unattended mode applied to the panel at once), the club's
     // name and contacts, the input method.

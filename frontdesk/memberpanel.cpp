@@ -575,6 +575,19 @@ void MemberPanel::N42Click() {
     });
 }
 
+std::optional<MemberPanel::ListedReminder> MemberPanel::listedReminder() const {
+    const db::Dataset& list = m_dm.ADODS_hytx;
+    if (!m_member || !list.isOpen() || list.isEmpty() || list.eof()) return std::nullopt;
+    return ListedReminder{list.text(QStringLiteral("提醒类型")), list.text(QStringLiteral("提醒时间")),
+                          list.text(QStringLiteral("提醒内容"))};
+}
+
+void MemberPanel::dropReminderRow() {
+    // A birthday row, which no stored reminder matches, comes back when the member's list
+    // is next built.
+    m_dm.ADODS_hytx.deleteCurrent();
+}
+
 void MemberPanel::BitBtn4Click() {
     act([&] {
         Edit1->clear();

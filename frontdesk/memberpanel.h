@@ -72,6 +72,13 @@ public:
     // Reads the current member and the tabs again from the database: what a window that
     // saved something of the member calls. The empty state when the member is gone.
     void reload();
+    // The row chosen in the reminders tab (提醒类型, 提醒时间, 提醒内容); nullopt without a member
+    // or a row. dropReminderRow takes that row out of the list.
+    struct ListedReminder {
+        QString kindWord, when, content;
+    };
+    std::optional<ListedReminder> listedReminder() const;
+    void dropReminderRow();
     // The empty state (清除信息 without its focus change): no member, every tab empty.
     void clear();
     // The record tabs' column layouts, applied after every re-open.
