@@ -4,6 +4,7 @@ set(RULES
 )
 set(WINDOWS
   commands
+  panelactions
   pictures
   startup
   tbqxxform

@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "app/panelactions.h"
 #include "app/tbqxxform.h"
 #include "app/tmainform.h"
 #include "app/tsplashform.h"
@@ -110,9 +111,9 @@ enum class NoMember { Warn, Ignore };
 // "请首先选择会员！" (or, with NoMember::Ignore, does nothing); with one it runs `open`
 // and reads the panel again from the database when `open` reports that it saved.
 void onMember(frontdesk::MemberPanel* panel, const QString& button,
-              std::function<bool(const frontdesk::DeskMember&)> open, NoMember none = NoMember::Warn) {
+              std::function<bool(const members::Member&)> open, NoMember none = NoMember::Warn) {
     panel->setButtonAction(button, [panel, open = std::move(open), none] {
-        const std::optional<frontdesk::DeskMember>& m = panel->member();
+        const std::optional<members::Member>& m = panel->member();
         if (!m) {
             if (none == NoMember::Warn) ui::warning(QStringLiteral("请首先选择会员！"));
             return;
@@ -330,9 +331,7 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     photoForm->setMainWindow(main);
     hyxxlrForm->setMemberPicker(xzjsrForm);
     hyxxlrForm->setPhotoForm(photoForm);
-    main->panel()->setMemberPicker(xzjsrForm);
-    main->panel()->setEntryForm(hyxxlrForm);
-    main->panel()->setPhotoForm(photoForm);
+    app::connectPanelWindows(*main->panel(), xzjsrForm, hyxxlrForm, photoForm);
     main->panel()->setCheckinForm(hydjForm);
     // Payments: the statistics window opens the payment window, whose picker is shared.
     hyjfForm->setPicker(xzjsrForm);
@@ -394,33 +393,24 @@ void Windows::wireCommands(TtolvaDMForm& dm) {
     // and 删除提醒, and the daily list.
     sjtxForm->setEntryForm(zjtxForm);
     // Its 高级查询 is the member list's: the members it lists are narrowed by it.
-    sjtxForm->setAdvancedQuery([this, &dm] {
+    sjtxForm->setAdvancedQuery([this]() -> std::optional<db::Filter> {
         gjcxForm->prepare();
-        if (ui::showModal(*gjcxForm) == QDialog::Accepted) dm.ADODS_hyxx.setFilter(gjcxForm->filter());
+        if (ui::showModal(*gjcxForm) != QDialog::Accepted) return std::nullopt;
+        return gjcxForm->filter();
     });
     main->setCommandAction(QStringLiteral("事件提醒"), [this, panel] {
         sjtxForm->prepare();
         showThenReload(*sjtxForm, panel);
     });
     main->setCommandAction(QStringLiteral("每日提醒"), [this] { mrtxForm->showOnDemand(); });
-    onMember(panel, QStringLiteral("BitBtn9"), [this](const frontdesk::DeskMember& m) {
+    onMember(panel, QStringLiteral("BitBtn9"), [this](const members::Member& m) {
         zjtxForm->prepareAdd(m.card, m.name, m.type);
         return ui::showModal(*zjtxForm) == QDialog::Accepted;
     });
-    panel->setButtonAction(QStringLiteral("BitBtn10"), [panel, &dm] {
-        db::Dataset& list = dm.ADODS_hytx;
-        if (!panel->member() || !list.isOpen() || list.isEmpty() || list.eof()) return;
-        if (reminders::isExpiryRow(list.text(QStringLiteral("提醒类型")))) {
-            ui::warning(QStringLiteral("该类型的提醒不能删除！"));
-            return;
-        }
-        if (!ui::confirmDelete()) return;
-        reminders::deleteMemberReminders(dm, panel->member()->card, list.text(QStringLiteral("提醒时间")),
-                                         list.text(QStringLiteral("提醒内容")), core::session().operatorName,
-                                         core::now());
-        // The row leaves the list; a birthday row, which no stored reminder matches,
-        // comes back when the member's list is next built.
-        list.deleteCurrent();
+    panel->setButtonAction(QStringLiteral("BitBtn10"), [this, panel] {
+        const std::optional<frontdesk::MemberPanel::ListedReminder> row = panel->listedReminder();
+        if (row && zjtxForm->deleteListed(panel->member()->card, row->kindWord, row->when, row->content))
+            panel->dropReminderRow();
     });
     // Settings: other settings (unattended mode applied to the panel at once), the club's
     // name and contacts, the input method.
@@ -529,18 +519,18 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
         hyqjForm->prepare();
         showThenReload(*hyqjForm, panel);
     });
-    onMember(panel, QStringLiteral("BitBtn16"), [this](const frontdesk::DeskMember& m) {
+    onMember(panel, QStringLiteral("BitBtn16"), [this](const members::Member& m) {
         hyqjlrForm->prepareFrontDesk(members::leaveMember(m));
         ui::showModal(*hyqjlrForm);
         return hyqjlrForm->saved();
     });
     onMember(
         panel, QStringLiteral("BitBtn18"),
-        [this, &dm](const frontdesk::DeskMember& m) { return hyxjForm->openFor(dm.ADOQ_hyqjhykh, members::leaveMember(m)); },
+        [this, &dm](const members::Member& m) { return hyxjForm->openFor(dm.ADOQ_hyqjhykh, members::leaveMember(m)); },
         NoMember::Ignore);
     onMember(
         panel, QStringLiteral("BitBtn17"),
-        [&dm](const frontdesk::DeskMember&) { return ThyqjForm::deleteSelected(dm, dm.ADOQ_hyqjhykh); },
+        [&dm](const members::Member&) { return ThyqjForm::deleteSelected(dm, dm.ADOQ_hyqjhykh); },
         NoMember::Ignore);
     // Personal training: the management window and the panel's training tab.
     gmsjForm->setPicker(xzjsrForm);
@@ -550,12 +540,12 @@ void Windows::wireLeaveAndTraining(TtolvaDMForm& dm) {
         sjglForm->prepare();
         showThenReload(*sjglForm, panel);
     });
-    onMember(panel, QStringLiteral("BitBtn13"), [this](const frontdesk::DeskMember& m) {
+    onMember(panel, QStringLiteral("BitBtn13"), [this](const members::Member& m) {
         gmsjForm->prepareFrontDesk(training::trainingMember(m));
         ui::showModal(*gmsjForm);
         return gmsjForm->saved();
     });
-    onMember(panel, QStringLiteral("BitBtn15"), [this](const frontdesk::DeskMember& m) {
+    onMember(panel, QStringLiteral("BitBtn15"), [this](const members::Member& m) {
         sjxfForm->prepareFrontDesk(training::trainingMember(m));
         ui::showModal(*sjxfForm);
         return sjxfForm->saved();
@@ -585,7 +575,7 @@ void Windows::wireLockers(TtolvaDMForm& dm) {
         return xzygForm->openForNewMember({card, name, type});
     });
 
-    onMember(panel, QStringLiteral("SpeedButton2"), [this, panel](const frontdesk::DeskMember& m) {
+    onMember(panel, QStringLiteral("SpeedButton2"), [this, panel](const members::Member& m) {
         // A member who has a locker is offered its renewal and return.
         if (!m.locker.isEmpty()) {
             panel->PopupMenu2->popup(QCursor::pos());
@@ -593,7 +583,7 @@ void Windows::wireLockers(TtolvaDMForm& dm) {
         }
         return xzygForm->openFromFrontDesk({m.card, m.name, m.type});
     });
-    onMember(panel, QStringLiteral("N40"), [this, &dm](const frontdesk::DeskMember& m) {
+    onMember(panel, QStringLiteral("N40"), [this, &dm](const members::Member& m) {
         const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m.card, m.locker);
         if (!r) {
             ui::warning(lockers::kNoRental);
@@ -603,7 +593,7 @@ void Windows::wireLockers(TtolvaDMForm& dm) {
         ui::showModal(*ygxfForm);
         return ygxfForm->saved();
     });
-    onMember(panel, QStringLiteral("N41"), [this, &dm](const frontdesk::DeskMember& m) {
+    onMember(panel, QStringLiteral("N41"), [this, &dm](const members::Member& m) {
         const std::optional<lockers::RunningRental> r = lockers::rentalOfMember(dm, m.card, m.locker);
         if (!r) {
             ui::warning(lockers::kNoRentalToReturn);
@@ -637,7 +627,7 @@ void Windows::wireSales(TtolvaDMForm& dm) {
     });
     onMember(
         panel, QStringLiteral("BitBtn12"),
-        [&dm](const frontdesk::DeskMember&) { return TdhspForm::deleteSelected(dm, dm.ADOQ_dhsp); }, NoMember::Ignore);
+        [&dm](const members::Member&) { return TdhspForm::deleteSelected(dm, dm.ADOQ_dhsp); }, NoMember::Ignore);
 }
 
 // Statistics: the five windows from the menus and the side bar, and the hub on the tool

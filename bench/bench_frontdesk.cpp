@@ -570,14 +570,14 @@ int run(int members, bool allPlans, const QString& shot) {
     constexpr size_t kInHandler = 6; // the steps the Enter handler runs
     for (int i = 0; i < std::min(lookups, 100) && i < cards.size(); ++i) {
         const QString& card = cards[i];
-        std::optional<frontdesk::DeskMember> m;
+        std::optional<members::Member> m;
         auto timed = [](Line* into, const std::function<void()>& body) {
             Timer t;
             body();
             if (into) into->handled.add(t.ms());
         };
         Step read;
-        read.run = [&](Line* into) { timed(into, [&] { m = frontdesk::lookupMember(dm, card, today); }); };
+        read.run = [&](Line* into) { timed(into, [&] { m = members::lookupMember(dm, card, today); }); };
         read.after = [&] {
             if (!m) throw core::Error(QStringLiteral("no member ") + card);
         };
@@ -633,7 +633,7 @@ int run(int members, bool allPlans, const QString& shot) {
         const QString& card = cards[i];
         b.swipe(card);
         b.requireLoaded(card);
-        const frontdesk::DeskMember& m = *panel.member();
+        const members::Member& m = *panel.member();
         const frontdesk::Admission a = frontdesk::admit(m, core::now());
         if (a.admitted() && m.activated() && (!a.counted || m.remaining >= 4)) admitted << card;
     }

@@ -119,7 +119,7 @@ int run(int members) {
         std::vector<reminders::ClubReminder> b, e, l, ev;
         db::Statement cards(dm.mainADOC, QStringLiteral("select [会员卡号] from [会员信息] order by [会员卡号]"));
         while (cards.next()) {
-            std::optional<frontdesk::DeskMember> m = frontdesk::lookupMember(dm, cards.value(0).toString(), today);
+            std::optional<members::Member> m = members::lookupMember(dm, cards.value(0).toString(), today);
             m->days = {s.memberDays, s.lockerDays, s.birthdayDays};
             for (const frontdesk::ReminderRow& r :
                  frontdesk::reminderRows(frontdesk::dueReminders(*m, today, frontdesk::ReminderPlace::Tab))) {

@@ -141,7 +141,7 @@ int run(int members) {
 
     const int runs = 21;
     std::vector<double> window, picking, bare;
-    const std::optional<frontdesk::DeskMember> member = frontdesk::lookupMember(dm, card, core::today());
+    const std::optional<members::Member> member = members::lookupMember(dm, card, core::today());
     const std::optional<sales::SaleMember> buyer = sales::readSaleMember(dm, card);
     if (!member || !buyer) throw core::Error(QStringLiteral("no member ") + card);
     for (int i = 0; i < runs; ++i) {

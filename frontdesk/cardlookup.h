@@ -1,77 +1,18 @@
 #pragma once
-// The card lookup of the front desk: the member of a card with everything the panel,
-// check-in and the record tabs need, read afresh from the database, each row once.
-#include "core/money.h"
-#include "settings/cardtypes.h"
+// What only the front desk shows of a member: the hint and the panel's texts.
+#include "members/member.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
-#include <optional>
 #include <vector>
-
-namespace db {
-class DataModule;
-}
 
 namespace frontdesk {
 
-// Lead times of 其它设置, in days.
-struct ReminderDays {
-    int member = 0;   // 会员提醒
-    int locker = 0;   // 衣柜提醒
-    int birthday = 0; // 生日提醒
-};
-ReminderDays readReminderDays(db::DataModule& dm);
-
-struct Leave {
-    QDate from, to;
-};
-
-// One row of 事件提醒, as stored.
-struct EventReminder {
-    int type = 0;     // 提醒类型: 0 one-time, 1 daily, 2 monthly, 3 yearly
-    QString when;     // 提醒时间
-    QString content;  // 提醒内容
-};
-
-// The member of a card as the front desk knows it after a lookup.
-struct DeskMember {
-    // 会员信息
-    QString card;
-    QString name;
-    QString type;   // 会员类型: the card type's name
-    QString status; // 会员状态: "可用" or "禁用"
-    long long visits = 0;    // 刷卡次数
-    long long remaining = 0; // 有效次数
-    core::Money balance;     // 卡内余额
-    long long points = 0;    // 会员积分, rounded to a whole number
-    QDate opened;            // 开卡日期; invalid: not yet activated
-    QDate expires;           // 到期日期; invalid: none
-    QString birthday;        // 会员生日 "mm-dd"; "00-00" or empty: none
-    QString coach, consultant, locker, mobile, phone;
-    QString photo;           // 会员照片: path of the picture file
-
-    std::optional<settings::CardType> cardType; // nullopt: the type no longer exists
-    QDateTime lastVisit;     // invalid: never visited
-    QDate lockerExpires;     // 截止日期 of the rented (租用) row of `locker`; invalid: none
-    QDate rentalEnds;        // 截止日期 of the card's first 租用 rental; invalid: none
-    std::optional<Leave> leaveToday; // the first leave running on the lookup's day (start ≤ day < end)
-    std::vector<EventReminder> events; // the card's event reminders, in stored order
-    ReminderDays days;       // the lead times read with the member
-
-    bool activated() const { return opened.isValid(); }
-    bool counted() const { return cardType && cardType->counted(); }
-};
-
-// The member of that card (the text as given); nullopt when no member has it.
-std::optional<DeskMember> lookupMember(db::DataModule& dm, const QString& card, const QDate& today);
-
 // The hint (提示信息): activation, expiry, leave today and the locker, in that order.
-QString hintText(const DeskMember& m, const QDate& today);
+QString hintText(const members::Member& m, const QDate& today);
 
 // The nineteen values of the panel in label order (Label25 … Label43).
-std::vector<QString> panelTexts(const DeskMember& m, const QDate& today);
+std::vector<QString> panelTexts(const members::Member& m, const QDate& today);
 
 // "n次", "n分": the display form of a count.
 QString countText(long long n, const QString& unit);

@@ -45,7 +45,7 @@ bool inSlot(const settings::CardType& t, const QDateTime& now) {
 
 } // namespace
 
-Admission admit(const DeskMember& m, const QDateTime& now) {
+Admission admit(const members::Member& m, const QDateTime& now) {
     Admission a;
     const QDate today = now.date();
     if (m.cardType) {
@@ -85,7 +85,7 @@ QString memoText(const QString& reminders, const Admission& a, bool activated) {
     return kCrLf + r;
 }
 
-VisitResult recordVisit(db::DataModule& dm, const DeskMember& m, const Admission& a, const QString& operatorName,
+VisitResult recordVisit(db::DataModule& dm, const members::Member& m, const Admission& a, const QString& operatorName,
                         const QDateTime& now) {
     const QDate today = now.date();
     const QVariant card = m.card;

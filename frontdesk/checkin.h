@@ -9,9 +9,12 @@ namespace db {
 class DataModule;
 }
 
+namespace members {
+struct Member;
+}
+
 namespace frontdesk {
 
-struct DeskMember;
 
 struct Admission {
     QString refusal;      // empty: admitted
@@ -22,7 +25,7 @@ struct Admission {
 
 // The five rules in order on the member as the desk holds it (status, expiry, leave
 // today, remaining count, time slot); the first that fails gives the refusal.
-Admission admit(const DeskMember& m, const QDateTime& now);
+Admission admit(const members::Member& m, const QDateTime& now);
 
 // What the confirmation window's memo shows: the reminders, the refusal or the
 // first-use note, or "无提醒内容" a few lines down.
@@ -40,7 +43,7 @@ struct VisitResult {
 // from the member's row as stored when the visit is written, and the visits tab
 // rebuilt. Throws core::Error (nothing written) when the member is gone or the engine
 // fails.
-VisitResult recordVisit(db::DataModule& dm, const DeskMember& m, const Admission& a, const QString& operatorName,
+VisitResult recordVisit(db::DataModule& dm, const members::Member& m, const Admission& a, const QString& operatorName,
                         const QDateTime& now);
 
 } // namespace frontdesk

@@ -55,7 +55,7 @@ bool birthdayDue(const QString& birthday, const QDate& today, int leadDays) {
     return d.isValid() && today.daysTo(d) <= leadDays && today <= d;
 }
 
-std::vector<DueReminder> dueReminders(const DeskMember& m, const QDate& today, ReminderPlace place) {
+std::vector<DueReminder> dueReminders(const members::Member& m, const QDate& today, ReminderPlace place) {
     std::vector<DueReminder> due;
     if (birthdayDue(m.birthday, today, m.days.birthday)) {
         DueReminder r;
@@ -79,7 +79,7 @@ std::vector<DueReminder> dueReminders(const DeskMember& m, const QDate& today, R
         r.date = m.rentalEnds;
         due.push_back(r);
     }
-    for (const EventReminder& e : m.events) {
+    for (const members::EventReminder& e : m.events) {
         if (!eventDueToday(e.type, e.when, today)) continue;
         DueReminder r;
         r.kind = ReminderKind::Event;

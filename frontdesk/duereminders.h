@@ -36,7 +36,7 @@ QDate birthdayThisYear(const QString& birthday, const QDate& today);
 bool birthdayDue(const QString& birthday, const QDate& today, int leadDays);
 
 // Birthday, card expiry, locker and the event reminders due today, in that order.
-std::vector<DueReminder> dueReminders(const DeskMember& m, const QDate& today, ReminderPlace place);
+std::vector<DueReminder> dueReminders(const members::Member& m, const QDate& today, ReminderPlace place);
 
 // The check-in window's lines, each ended by CR LF.
 QString checkInReminderText(const std::vector<DueReminder>& due, const QDate& today);

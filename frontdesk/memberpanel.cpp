@@ -8,9 +8,6 @@
 #include "frontdesk/duereminders.h"
 #include "frontdesk/thydjform.h"
 #include "members/picture.h"
-#include "members/thyxxlrform.h"
-#include "members/tphotoform.h"
-#include "members/txzjsrform.h"
 #include "ui/dbgrid.h"
 #include "ui/enterfocus.h"
 #include "ui/formlayout.h"
@@ -466,7 +463,7 @@ void MemberPanel::render() {
 
 bool MemberPanel::fill(const QString& card, Visits visits) {
     const QDate today = core::today();
-    std::optional<DeskMember> m = lookupMember(m_dm, card, today);
+    std::optional<members::Member> m = members::lookupMember(m_dm, card, today);
     if (!m) return false;
     m_member = std::move(m);
     render();
@@ -538,7 +535,7 @@ void MemberPanel::BitBtn5Click() {
         }
         // The window shows the member and the reminders as the database has them now.
         const QDateTime now = core::now();
-        std::optional<DeskMember> m = lookupMember(m_dm, m_member->card, now.date());
+        std::optional<members::Member> m = members::lookupMember(m_dm, m_member->card, now.date());
         if (!m) {
             clear();
             ui::warning(QStringLiteral("会员卡号不存在！"));
@@ -578,6 +575,19 @@ void MemberPanel::N42Click() {
     });
 }
 
+std::optional<MemberPanel::ListedReminder> MemberPanel::listedReminder() const {
+    const db::Dataset& list = m_dm.ADODS_hytx;
+    if (!m_member || !list.isOpen() || list.isEmpty() || list.eof()) return std::nullopt;
+    return ListedReminder{list.text(QStringLiteral("提醒类型")), list.text(QStringLiteral("提醒时间")),
+                          list.text(QStringLiteral("提醒内容"))};
+}
+
+void MemberPanel::dropReminderRow() {
+    // A birthday row, which no stored reminder matches, comes back when the member's list
+    // is next built.
+    m_dm.ADODS_hytx.deleteCurrent();
+}
+
 void MemberPanel::BitBtn4Click() {
     act([&] {
         Edit1->clear();
@@ -587,36 +597,34 @@ void MemberPanel::BitBtn4Click() {
 }
 
 void MemberPanel::BitBtn1Click() {
-    if (!m_picker) return;
+    if (!m_pickMember) return;
     act([&] {
-        m_picker->prepare(TxzjsrForm::FrontDesk);
-        if (ui::showModal(*m_picker) != QDialog::Accepted || m_picker->chosen().card.isEmpty()) return;
+        const QString card = m_pickMember();
+        if (card.isEmpty()) return;
         // As if the card were typed, but without a check-in.
-        loadMember(m_picker->chosen().card.trimmed());
+        loadMember(card.trimmed());
         Edit1->clear();
     });
 }
 
 void MemberPanel::BitBtn2Click() {
-    if (!m_entry) return;
+    if (!m_addMember) return;
     act([&] {
         if (!ui::passGate(m_dm, QStringLiteral("添加会员"), QStringLiteral("对不起，您无权进行添加会员操作！"))) return;
-        m_entry->prepareAdd(ThyxxlrForm::FrontDesk);
         // The new member may name the loaded one as introducer, whose points then grow.
-        if (ui::showModal(*m_entry) == QDialog::Accepted) reload();
+        if (m_addMember()) reload();
     });
 }
 
 void MemberPanel::BitBtn3Click() {
-    if (!m_entry) return;
+    if (!m_modifyMember) return;
     act([&] {
         if (!ui::passGate(m_dm, QStringLiteral("修改会员"), QStringLiteral("对不起，您无权进行修改会员操作！"))) return;
         if (!m_member) {
             ui::warning(kNoMember);
             return;
         }
-        m_entry->prepareModify(*m_member);
-        if (ui::showModal(*m_entry) == QDialog::Accepted) reload();
+        if (m_modifyMember(*m_member)) reload();
     });
 }
 
@@ -632,9 +640,7 @@ void MemberPanel::BitBtn14Click() {
             ui::warning(QStringLiteral("该会员照片不存在！"));
             return;
         }
-        if (!m_photo) return;
-        m_photo->loadPicture(picture);
-        ui::showModal(*m_photo);
+        if (m_showPhoto) m_showPhoto(picture);
     });
 }
 

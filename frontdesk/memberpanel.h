@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QImage;
+
 class QAction;
 class QGridLayout;
 class QGroupBox;
@@ -19,9 +21,6 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class ThydjForm;
-class ThyxxlrForm;
-class TphotoForm;
-class TxzjsrForm;
 
 namespace db {
 class DataModule;
@@ -45,10 +44,12 @@ public:
     void setUnattended(bool on);
     bool unattended() const { return m_unattended; }
 
-    // The windows the panel opens, given by the window registry.
-    void setMemberPicker(TxzjsrForm* picker) { m_picker = picker; }
-    void setEntryForm(ThyxxlrForm* entry) { m_entry = entry; }
-    void setPhotoForm(TphotoForm* photo) { m_photo = photo; }
+    // What the panel asks of the members windows, given by the window registry: the card
+    // picked (empty: none), whether an added or changed member was saved, the photo shown.
+    void setPickMember(std::function<QString()> pick) { m_pickMember = std::move(pick); }
+    void setAddMember(std::function<bool()> add) { m_addMember = std::move(add); }
+    void setModifyMember(std::function<bool(const members::Member&)> modify) { m_modifyMember = std::move(modify); }
+    void setShowPhoto(std::function<void(const QImage&)> show) { m_showPhoto = std::move(show); }
     void setCheckinForm(ThydjForm* checkin) { m_checkin = checkin; }
 
     // Gives a button of a later window its action (by object name: "BitBtn6", "N40", …).
@@ -71,6 +72,13 @@ public:
     // Reads the current member and the tabs again from the database: what a window that
     // saved something of the member calls. The empty state when the member is gone.
     void reload();
+    // The row chosen in the reminders tab (提醒类型, 提醒时间, 提醒内容); nullopt without a member
+    // or a row. dropReminderRow takes that row out of the list.
+    struct ListedReminder {
+        QString kindWord, when, content;
+    };
+    std::optional<ListedReminder> listedReminder() const;
+    void dropReminderRow();
     // The empty state (清除信息 without its focus change): no member, every tab empty.
     void clear();
     // The record tabs' column layouts, applied after every re-open.
@@ -78,7 +86,7 @@ public:
 
     // The current member as last read from the database; nullopt when none is loaded.
     bool hasMember() const { return m_member.has_value(); }
-    const std::optional<DeskMember>& member() const { return m_member; }
+    const std::optional<members::Member>& member() const { return m_member; }
     QLabel* valueLabel(int n) const; // 25 … 43
 
     QLineEdit* Edit1;
@@ -166,11 +174,12 @@ private:
     void runAction(const QString& name);
 
     db::DataModule& m_dm;
-    std::optional<DeskMember> m_member;
+    std::optional<members::Member> m_member;
     bool m_unattended = false;
-    TxzjsrForm* m_picker = nullptr;
-    ThyxxlrForm* m_entry = nullptr;
-    TphotoForm* m_photo = nullptr;
+    std::function<QString()> m_pickMember;
+    std::function<bool()> m_addMember;
+    std::function<bool(const members::Member&)> m_modifyMember;
+    std::function<void(const QImage&)> m_showPhoto;
     ThydjForm* m_checkin = nullptr;
     QMap<QString, std::function<void()>> m_actions;
     QMap<QString, QObject*> m_laterButtons;

@@ -90,7 +90,7 @@ void rebuildReminders(db::DataModule& dm, const std::vector<ReminderRow>& rows) 
     });
 }
 
-void refreshTabs(db::DataModule& dm, const DeskMember& m, const QDate& today, Visits visits) {
+void refreshTabs(db::DataModule& dm, const members::Member& m, const QDate& today, Visits visits) {
     openTabDatasets(dm, m.card);
     rebuildReminders(dm, reminderRows(dueReminders(m, today, ReminderPlace::Tab)));
     if (visits == Visits::Rebuild) rebuildVisits(dm, m.card);

@@ -11,9 +11,12 @@ namespace db {
 class DataModule;
 }
 
+namespace members {
+struct Member;
+}
+
 namespace frontdesk {
 
-struct DeskMember;
 struct ReminderRow;
 
 // A card number no member carries: the tabs open on it to show titles and no rows.
@@ -32,7 +35,7 @@ void rebuildReminders(db::DataModule& dm, const std::vector<ReminderRow>& rows);
 // All tabs for a loaded member: its reminders due on `today`, and the visits unless the
 // caller rebuilds them itself (a check-in that follows at once).
 enum class Visits { Rebuild, Leave };
-void refreshTabs(db::DataModule& dm, const DeskMember& m, const QDate& today, Visits visits = Visits::Rebuild);
+void refreshTabs(db::DataModule& dm, const members::Member& m, const QDate& today, Visits visits = Visits::Rebuild);
 // The empty state: every dataset on the no-card number, both scratch tables emptied.
 void emptyTabs(db::DataModule& dm);
 

@@ -5,6 +5,7 @@
 #include "goods/tspxxform.h"
 #include "reports/layouts.h"
 #include "reports/tvornpreview.h"
+#include "ui/waitcursor.h"
 #include "ui/dbgrid.h"
 #include "ui/edits.h"
 #include "ui/formlayout.h"
@@ -20,18 +21,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The hourglass while a query runs.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 TjhcxForm::TjhcxForm(db::DataModule& dm, goods::Journal j) : m_dm(dm), m_journal(j) {
     const bool purchases = j == goods::Journal::Purchases;
@@ -119,7 +108,7 @@ void TjhcxForm::BitBtn1Click() {
         }
     }
     const bool ok = ui::runHandler([&] {
-        const WaitCursor wait;
+        const ui::WaitCursor wait;
         goods::runQuery(m_dm, m_journal, DateEdit1->date(), DateEdit2->date(), Edit1->text());
         m_from = DateEdit1->text();
         m_to = DateEdit2->text();

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
-#include "frontdesk/cardlookup.h"
+#include "members/member.h"
 #include "ops/actionlog.h"
 
 namespace members {
@@ -59,7 +59,7 @@ LeaveRow requireLeave(db::DataModule& dm, long long id) {
 
 } // namespace
 
-LeaveMember leaveMember(const frontdesk::DeskMember& m) {
+LeaveMember leaveMember(const members::Member& m) {
     return {m.card, m.name, m.type, m.status, phoneOf(m.mobile, m.phone), m.opened, m.expires};
 }
 

@@ -11,11 +11,10 @@
 namespace db {
 class DataModule;
 }
-namespace frontdesk {
-struct DeskMember;
-}
 
 namespace members {
+
+struct Member;
 
 // The member as the leave windows show it.
 struct LeaveMember {
@@ -25,7 +24,7 @@ struct LeaveMember {
     QDate expiry;   // 到期日期; invalid: none
     bool loaded() const { return !card.isEmpty(); }
 };
-LeaveMember leaveMember(const frontdesk::DeskMember& m);
+LeaveMember leaveMember(const members::Member& m);
 // The member's row of 会员信息; nullopt when no member has the card.
 std::optional<LeaveMember> readLeaveMember(db::DataModule& dm, const QString& card);
 

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "db/datamodule.h"
 #include "db/statement.h"
-#include "frontdesk/cardlookup.h"
+#include "members/member.h"
 #include "members/paymentjournal.h"
 #include "ops/actionlog.h"
 #include "settings/cardtypes.h"
@@ -72,7 +72,7 @@ PaymentMember memberFromRow(const db::Dataset& row) {
     return m;
 }
 
-PaymentMember paymentMember(const frontdesk::DeskMember& d) {
+PaymentMember paymentMember(const members::Member& d) {
     PaymentMember m;
     m.cardNo = d.card;
     m.name = d.name;

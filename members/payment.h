@@ -17,11 +17,10 @@ class Dataset;
 namespace settings {
 struct CardType;
 }
-namespace frontdesk {
-struct DeskMember;
-}
 
 namespace members {
+
+struct Member;
 
 // The member as the payment window holds it for one opening.
 struct PaymentMember {
@@ -47,7 +46,7 @@ PaymentMember memberFromRow(const db::Dataset& row);
 
 // The front desk's member, priced at the current 售价 of its card type (0 when the type
 // no longer exists).
-PaymentMember paymentMember(const frontdesk::DeskMember& m);
+PaymentMember paymentMember(const members::Member& m);
 
 // The current 售价 of a card type (the front desk prices the member's level so); 0 when
 // no type has that name.

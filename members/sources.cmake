@@ -4,6 +4,7 @@ set(RULES
   cardchange
   leave
   leavelist
+  member
   memberentry
   memberlist
   payment

@@ -5,12 +5,11 @@
 #include "core/errors.h"
 #include "core/session.h"
 #include "db/datamodule.h"
-#include "db/statement.h"
 #include "members/memberentry.h"
 #include "members/picture.h"
 #include "members/tphotoform.h"
 #include "members/txzjsrform.h"
-#include "frontdesk/cardlookup.h"
+#include "members/member.h"
 #include "settings/staff.h"
 #include "settings/cardtypes.h"
 #include "ui/choosers.h"
@@ -322,7 +321,7 @@ void ThyxxlrForm::fillFromRow(const db::Dataset& row, bool personalOnly) {
     m_introducerCard = row.text(QStringLiteral("介绍人卡号"));
 }
 
-void ThyxxlrForm::prepareModify(const frontdesk::DeskMember& panel) {
+void ThyxxlrForm::prepareModify(const members::Member& panel) {
     m_mode = ModifyMode;
     m_caller = FrontDesk;
     fillLists();

@@ -20,8 +20,8 @@ namespace db {
 class DataModule;
 class Dataset;
 }
-namespace frontdesk {
-struct DeskMember;
+namespace members {
+struct Member;
 }
 namespace ui {
 class CurrencyEdit;
@@ -45,7 +45,7 @@ public:
     void prepareAdd(Caller caller);
     // Modify from the member panel: the panel's fields, the rest from the member's row.
     // The window is accepted when the member was saved; the opener then reloads it.
-    void prepareModify(const frontdesk::DeskMember& panel);
+    void prepareModify(const members::Member& panel);
     // Modify from the member list: everything from the list's current row.
     void prepareModifyFromRow(const db::Dataset& row);
     Mode mode() const { return m_mode; }

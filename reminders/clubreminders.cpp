@@ -34,13 +34,13 @@ const QString kEvents = QStringLiteral(
     "order by [提醒类型],[编号]");
 
 // One row of the front desk's rule, as the tab of the member would show it.
-void addDue(std::vector<ClubReminder>& out, const frontdesk::DeskMember& m, const QDate& today) {
+void addDue(std::vector<ClubReminder>& out, const members::Member& m, const QDate& today) {
     for (const frontdesk::ReminderRow& r : frontdesk::reminderRows(dueReminders(m, today, frontdesk::ReminderPlace::Tab)))
         out.push_back({m.card, m.name, m.type, r.kind, r.when, r.content});
 }
 
-frontdesk::DeskMember holder(const db::Statement& st) {
-    frontdesk::DeskMember m;
+members::Member holder(const db::Statement& st) {
+    members::Member m;
     m.card = st.value(0).toString();
     m.name = st.value(1).toString();
     m.type = st.value(2).toString();
@@ -104,7 +104,7 @@ std::vector<ClubReminder> dueBirthdays(db::DataModule& dm, const QDate& today, i
     st.bind(QStringLiteral("from"), monthDay(today));
     st.bind(QStringLiteral("to"), to);
     while (st.next()) {
-        frontdesk::DeskMember m = holder(st);
+        members::Member m = holder(st);
         m.birthday = st.value(3).toString();
         m.days.birthday = leadDays;
         addDue(out, m, today);
@@ -118,7 +118,7 @@ std::vector<ClubReminder> dueCardExpiries(db::DataModule& dm, const QDate& today
     db::Statement st(dm.mainADOC, kExpiries);
     st.bind(QStringLiteral("limit"), core::storedDateText(today.addDays(static_cast<qint64>(leadDays) + 1)));
     while (st.next()) {
-        frontdesk::DeskMember m = holder(st);
+        members::Member m = holder(st);
         m.expires = storedDate(st.value(3).toString(), midnights);
         m.status = st.value(4).toString();
         m.days.member = leadDays;
@@ -137,7 +137,7 @@ std::vector<ClubReminder> dueLockers(db::DataModule& dm, const QDate& today, int
         const QPair<QString, QString> rental{st.value(0).toString(), st.value(4).toString()};
         if (rentals.contains(rental)) continue;
         rentals.insert(rental);
-        frontdesk::DeskMember m = holder(st);
+        members::Member m = holder(st);
         m.rentalEnds = storedDate(st.value(3).toString(), midnights);
         m.days.locker = leadDays;
         addDue(out, m, today);
@@ -152,7 +152,7 @@ std::vector<ClubReminder> dueEvents(db::DataModule& dm, const QDate& today) {
     st.bind(QStringLiteral("from"), day + QStringLiteral(" 00:00:00"));
     st.bind(QStringLiteral("to"), day + QStringLiteral(" 23:59:59"));
     while (st.next()) {
-        frontdesk::DeskMember m = holder(st);
+        members::Member m = holder(st);
         m.events.push_back({st.value(3).toInt(), st.value(4).toString(), st.value(5).toString()});
         addDue(out, m, today);
     }

@@ -201,8 +201,8 @@ void TsjtxForm::buildSettingsPage(QWidget* page) {
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
 }
 
-void TsjtxForm::setAdvancedQuery(std::function<void()> open) {
-    m_advanced = std::move(open);
+void TsjtxForm::setAdvancedQuery(AdvancedQuery ask) {
+    m_advanced = std::move(ask);
     SpeedButton1->setEnabled(static_cast<bool>(m_advanced));
 }
 
@@ -377,7 +377,9 @@ void TsjtxForm::BitBtn4Click() {
 
 void TsjtxForm::SpeedButton1Click() {
     if (!m_advanced) return;
-    ui::runHandler([&] { m_advanced(); });
+    ui::runHandler([&] {
+        if (const std::optional<db::Filter> f = m_advanced()) m_dm.ADODS_hyxx.setFilter(*f);
+    });
 }
 
 void TsjtxForm::SpeedButton3Click() { reject(); }

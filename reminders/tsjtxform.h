@@ -1,8 +1,11 @@
 #pragma once
 // 事件提醒: the query of every member's reminders by kind with its printout, and the
 // members with their reminders to add, change and delete.
+#include "db/filter.h"
+
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -26,9 +29,11 @@ class TsjtxForm : public QDialog {
 public:
     explicit TsjtxForm(db::DataModule& dm);
     void setEntryForm(TzjtxForm* entry) { m_entry = entry; }
-    // 高级查询: the member list's advanced query, which filters ADODS_hyxx. Without one the
-    // button stays disabled.
-    void setAdvancedQuery(std::function<void()> open);
+    // 高级查询: the member list's advanced query; it answers the filter chosen (nullopt:
+    // cancelled), which this window puts on the members it lists. Without one the button
+    // stays disabled.
+    using AdvancedQuery = std::function<std::optional<db::Filter>()>;
+    void setAdvancedQuery(AdvancedQuery ask);
 
     // The command "事件提醒" after its gate: tree, lists and query page as on opening.
     void prepare();
@@ -92,7 +97,7 @@ private:
 
     db::DataModule& m_dm;
     TzjtxForm* m_entry = nullptr;
-    std::function<void()> m_advanced;
+    AdvancedQuery m_advanced;
     QWidget* m_ranges[8] = {};
     QString m_queried; // the kind the result list was queried for, as the printout names it
 };

@@ -217,3 +217,13 @@ void TzjtxForm::BitBtn1Click() {
 }
 
 void TzjtxForm::BitBtn2Click() { reject(); }
+
+bool TzjtxForm::deleteListed(const QString& card, const QString& kindWord, const QString& when, const QString& content) {
+    if (reminders::isExpiryRow(kindWord)) {
+        ui::warning(QStringLiteral("该类型的提醒不能删除！"));
+        return false;
+    }
+    if (!ui::confirmDelete()) return false;
+    reminders::deleteMemberReminders(m_dm, card, when, content, core::session().operatorName, core::now());
+    return true;
+}

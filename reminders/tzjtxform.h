@@ -27,6 +27,10 @@ public:
     void prepareAdd(const QString& card, const QString& name, const QString& cardType);
     // The stored reminder, its fields shown by its kind.
     void prepareEdit(const reminders::StoredReminder& r);
+    // The panel's 删除提醒 of one listed row (提醒类型, 提醒时间, 提醒内容 as shown): refused for
+    // an expiry row, asked for, then every identical stored row of the card deleted and logged.
+    // False when nothing was deleted.
+    bool deleteListed(const QString& card, const QString& kindWord, const QString& when, const QString& content);
 
     void ComboBox1Change();
     void BitBtn1Click(); // 确定

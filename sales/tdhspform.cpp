@@ -85,7 +85,7 @@ void TdhspForm::setDialogs(TzjdhspForm* line, TjfdhhjForm* membership) {
     m_membership = membership;
 }
 
-bool TdhspForm::openFor(const std::optional<frontdesk::DeskMember>& member) {
+bool TdhspForm::openFor(const std::optional<members::Member>& member) {
     m_saved = false;
     if (!member) {
         ui::warning(QStringLiteral("请首先选择会员！"));
@@ -96,7 +96,7 @@ bool TdhspForm::openFor(const std::optional<frontdesk::DeskMember>& member) {
     return m_saved;
 }
 
-void TdhspForm::prepare(const frontdesk::DeskMember& member) {
+void TdhspForm::prepare(const members::Member& member) {
     m_saved = false;
     m_card = member.card;
     m_points = member.points;

@@ -19,8 +19,8 @@ namespace db {
 class DataModule;
 class Dataset;
 }
-namespace frontdesk {
-struct DeskMember;
+namespace members {
+struct Member;
 }
 namespace ui {
 class DBGrid;
@@ -33,8 +33,8 @@ public:
 
     // The panel's 增加商品 after its gate: refused without a member, else the window shown.
     // True when an exchange was saved (the caller reloads the panel).
-    bool openFor(const std::optional<frontdesk::DeskMember>& member);
-    void prepare(const frontdesk::DeskMember& member);
+    bool openFor(const std::optional<members::Member>& member);
+    void prepare(const members::Member& member);
 
     // The panel's 删除商品: the selected row of the exchanges tab, after the question.
     // True when it was deleted.

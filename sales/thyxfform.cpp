@@ -155,7 +155,7 @@ void ThyxfForm::setDialogs(TsrmmForm* password, TxgxfForm* line, TxjjzForm* cash
     m_mixed = mixed;
 }
 
-bool ThyxfForm::openFor(const std::optional<frontdesk::DeskMember>& member) {
+bool ThyxfForm::openFor(const std::optional<members::Member>& member) {
     m_saved = false;
     if (!member) {
         ui::warning(QStringLiteral("请首先选择会员！"));

@@ -23,8 +23,8 @@ class TxjjzForm;
 namespace db {
 class DataModule;
 }
-namespace frontdesk {
-struct DeskMember;
+namespace members {
+struct Member;
 }
 namespace ui {
 class CurrencyEdit;
@@ -40,7 +40,7 @@ public:
     // The panel's button after its gate: refused without a member ("请首先选择会员！"), the
     // member's password asked when there is one, then the window shown. True when the
     // basket was checked out (the caller reloads the panel).
-    bool openFor(const std::optional<frontdesk::DeskMember>& member);
+    bool openFor(const std::optional<members::Member>& member);
     // Fills the window for the member, the basket emptied (no password asked).
     void prepare(const sales::SaleMember& member);
 

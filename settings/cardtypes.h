@@ -34,9 +34,10 @@ struct CardType {
     bool counted() const { return visits != 0; }
 };
 
-// The type of that name; nullopt when no type has it.
 // The names of all card types, in table order (the order they were stored).
 QStringList cardTypeNames(db::DataModule& dm);
+
+// The type of that name; nullopt when no type has it.
 
 std::optional<CardType> findCardType(db::DataModule& dm, const QString& name);
 

@@ -182,26 +182,22 @@ void TklxszForm::prepareEdit(const db::Dataset& row) {
     RadioButton1->setChecked(true);
     showDaily();
 
-    db::Dataset& q = m_dm.query(
-        QStringLiteral("select [是否有时间段],[时间段类型],[时间1],[时间2],[时间3] from [会员卡类型] where [类型编号]=:lxbh"),
-        {{QStringLiteral("lxbh"), row.text(QStringLiteral("类型编号"))}});
-    if (!q.isEmpty()) {
-        CheckBox1->setChecked(q.integer(QStringLiteral("是否有时间段")) != 0);
-        if (CheckBox1->isChecked()) {
-            if (q.integer(QStringLiteral("时间段类型")) == settings::kWeekdaySlot) {
+    if (const std::optional<settings::CardType> t = settings::findCardType(m_dm, row.text(QStringLiteral("类型名称")))) {
+        CheckBox1->setChecked(t->hasSlot);
+        if (t->hasSlot) {
+            if (t->slotKind == settings::kWeekdaySlot) {
                 showWeekly();
                 RadioButton2->setChecked(true);
-                const QString mask = q.text(QStringLiteral("时间3"));
+                const QString& mask = t->time3;
                 for (int i = 0; i < 7; ++i) weekday(i)->setChecked(i < mask.size() && mask.at(i) == QLatin1Char('1'));
             } else {
                 showDaily();
                 RadioButton1->setChecked(true);
-                MaskEdit1->setText(q.text(QStringLiteral("时间1")));
-                MaskEdit2->setText(q.text(QStringLiteral("时间2")));
+                MaskEdit1->setText(t->time1);
+                MaskEdit2->setText(t->time2);
             }
         }
     }
-    q.close();
 
     m_id = row.integer(QStringLiteral("编号"));
     Edit1->setEnabled(false);

@@ -23,9 +23,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
-
 void exportGrid(const ui::DBGrid& grid, const db::Dataset& ds, const QString& suggestedName) {
     const QString path = ui::chooseSaveFile(QStringLiteral("导出"), reports::exportFileFilter(), suggestedName);
     if (path.isEmpty()) return;

@@ -1,11 +1,12 @@
 #pragma once
-// What the statistics windows share on screen: their tool buttons, the hourglass while a
-// query runs, and "导出" of the list a grid shows.
+// What the statistics windows share on screen: their tool buttons and "导出" of the list a
+// grid shows.
 #include <QString>
 #include <QStyle>
 #include <vector>
 
 #include "reports/export.h"
+#include "ui/waitcursor.h"
 
 class QToolButton;
 class QWidget;
@@ -20,14 +21,6 @@ class DBGrid;
 namespace statistics {
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon);
-
-// The hourglass while a query runs.
-struct WaitCursor {
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Asks for a file (the suggested name first) and writes the rows the grid shows, under
 // its titles, as .xlsx or .csv; money, numbers and dates keep their kinds.

@@ -194,7 +194,7 @@ void ThylfForm::BitBtn2Click() {
     if (!ui::readDate(DateEdit3, &from) || !ui::readDate(DateEdit4, &to)) return;
     const bool ok = ui::runHandler(
         [&] {
-            const statistics::WaitCursor wait;
+            const ui::WaitCursor wait;
             statistics::buildVisitSummary(m_dm, from, to, Edit2->text());
             m_summaryFrom = DateEdit3->text();
             m_summaryTo = DateEdit4->text();
@@ -209,7 +209,7 @@ void ThylfForm::BitBtn3Click() {
     const int days = Edit3->text().toInt();
     ui::runHandler(
         [&] {
-            const statistics::WaitCursor wait;
+            const ui::WaitCursor wait;
             statistics::buildAbsentMembers(m_dm, core::today(), days, Edit4->text());
             m_absentDays = days;
         },
@@ -223,7 +223,7 @@ void ThylfForm::BitBtn4Click() {
     const auto content = static_cast<statistics::FlowContent>(std::max(0, ComboBox1->currentIndex()));
     ui::runHandler(
         [&] {
-            const statistics::WaitCursor wait;
+            const ui::WaitCursor wait;
             statistics::buildFlow(m_dm, content, from, to);
             m_flowFrom = DateEdit5->text();
             m_flowTo = DateEdit6->text();

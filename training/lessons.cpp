@@ -37,7 +37,7 @@ const QString kCoach = QStringLiteral("select [健身教练] from [会员信息]
 
 } // namespace
 
-TrainingMember trainingMember(const frontdesk::DeskMember& m) { return {m.card, m.name, m.type, m.status, m.expires}; }
+TrainingMember trainingMember(const members::Member& m) { return {m.card, m.name, m.type, m.status, m.expires}; }
 
 std::optional<TrainingMember> readTrainingMember(db::DataModule& dm, const QString& card) {
     db::Statement st(dm.mainADOC, kMember);

@@ -13,8 +13,8 @@ namespace db {
 class DataModule;
 class Transaction;
 }
-namespace frontdesk {
-struct DeskMember;
+namespace members {
+struct Member;
 }
 
 namespace training {
@@ -25,7 +25,7 @@ struct TrainingMember {
     QDate expiry; // invalid: none
     bool loaded() const { return !card.isEmpty(); }
 };
-TrainingMember trainingMember(const frontdesk::DeskMember& m);
+TrainingMember trainingMember(const members::Member& m);
 // The member's row of 会员信息; nullopt when no member has the card.
 std::optional<TrainingMember> readTrainingMember(db::DataModule& dm, const QString& card);
 

@@ -16,4 +16,5 @@ set(WINDOWS
   passwordboxes
   prompts
   toolbutton
+  waitcursor
 )

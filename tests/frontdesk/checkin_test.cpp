@@ -5,7 +5,7 @@
 #include "tests/support/rulesfixture.h"
 
 using frontdesk::admit;
-using frontdesk::DeskMember;
+using members::Member;
 
 namespace {
 const QDate kToday(2024, 5, 10); // a Friday
@@ -13,8 +13,8 @@ const QDate kToday(2024, 5, 10); // a Friday
 class AdmissionTest : public testsupport::RulesTest {
 protected:
     // The member as the desk holds it, with the card type as stored; card "L" is on leave.
-    DeskMember member(const QString& card, const QString& type) {
-        DeskMember m;
+    members::Member member(const QString& card, const QString& type) {
+        members::Member m;
         m.card = card;
         m.name = QStringLiteral("张三");
         m.type = type;
@@ -22,15 +22,15 @@ protected:
         m.opened = QDate(2024, 1, 2);
         m.remaining = 5;
         m.cardType = settings::findCardType(dm(), type);
-        if (card == QStringLiteral("L")) m.leaveToday = frontdesk::Leave{kToday, kToday.addDays(1)};
+        if (card == QStringLiteral("L")) m.leaveToday = members::Leave{kToday, kToday.addDays(1)};
         return m;
     }
-    DeskMember with(DeskMember m, const std::function<void(DeskMember&)>& change) {
+    members::Member with(members::Member m, const std::function<void(members::Member&)>& change) {
         change(m);
         return m;
     }
     QString checkInText(const QString& card) {
-        const std::optional<DeskMember> m = frontdesk::lookupMember(dm(), card, kToday);
+        const std::optional<members::Member> m = members::lookupMember(dm(), card, kToday);
         EXPECT_TRUE(m.has_value()) << card.toStdString();
         if (!m) return {};
         return frontdesk::checkInReminderText(dueReminders(*m, kToday, frontdesk::ReminderPlace::CheckIn), kToday);
@@ -53,7 +53,7 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
     const QString countUsed = QStringLiteral("该会员计次卡已经到期，不能登记！");
     struct Case {
         const char* what;
-        DeskMember m;
+        members::Member m;
         QDateTime now;
         QString refusal;
     } cases[] = {
@@ -72,26 +72,26 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
         {"missing type: no count, no slot", member(QStringLiteral("A"), QStringLiteral("没有")),
          QDateTime(kToday, QTime(23, 0)), {}},
         {"counted card, none left",
-         with(member(QStringLiteral("A"), QStringLiteral("十次卡")), [](DeskMember& m) {
+         with(member(QStringLiteral("A"), QStringLiteral("十次卡")), [](members::Member& m) {
              m.remaining = 0;
          }),
          QDateTime(kToday, QTime(10, 0)), countUsed},
         {"counted card, one left",
-         with(member(QStringLiteral("A"), QStringLiteral("十次卡")), [](DeskMember& m) {
+         with(member(QStringLiteral("A"), QStringLiteral("十次卡")), [](members::Member& m) {
              m.remaining = 1;
          }),
          QDateTime(kToday, QTime(10, 0)), {}},
-        {"uncounted card with 0 left", with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
+        {"uncounted card with 0 left", with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](members::Member& m) {
              m.remaining = 0;
          }),
          QDateTime(kToday, QTime(10, 0)), {}},
         {"expires today",
-         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
+         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](members::Member& m) {
              m.expires = QDate(2024, 5, 10);
          }),
          QDateTime(kToday, QTime(10, 0)), expired},
         {"expires tomorrow",
-         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
+         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](members::Member& m) {
              m.expires = QDate(2024, 5, 11);
          }),
          QDateTime(kToday, QTime(10, 0)), {}},
@@ -99,18 +99,18 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
          QStringLiteral("该会员今天请假，不能登记！")},
         // The end day is the first day back: a leave ended early today admits today.
         {"leave ends today",
-         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
-             m.leaveToday = frontdesk::Leave{QDate(2024, 5, 1), kToday};
+         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](members::Member& m) {
+             m.leaveToday = members::Leave{QDate(2024, 5, 1), kToday};
          }),
          QDateTime(kToday, QTime(10, 0)), {}},
         {"leave of 0 days today",
-         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](DeskMember& m) {
-             m.leaveToday = frontdesk::Leave{kToday, kToday};
+         with(member(QStringLiteral("A"), QStringLiteral("普通卡")), [](members::Member& m) {
+             m.leaveToday = members::Leave{kToday, kToday};
          }),
          QDateTime(kToday, QTime(10, 0)), {}},
         // A disabled card is refused first, whatever else would also fail.
         {"disabled and out of everything",
-         with(member(QStringLiteral("L"), QStringLiteral("十次卡")), [](DeskMember& m) {
+         with(member(QStringLiteral("L"), QStringLiteral("十次卡")), [](members::Member& m) {
              m.status = QStringLiteral("禁用");
              m.expires = QDate(2024, 5, 1);
              m.remaining = 0;
@@ -118,17 +118,17 @@ TEST_F(AdmissionTest, RulesAtTheirEdges) {
          QDateTime(kToday, QTime(10, 0)), QStringLiteral("该会员的状态为不可用，不能登记！")},
         // Expiry before leave before count before slot.
         {"expired and out of the window",
-         with(member(QStringLiteral("A"), QStringLiteral("早卡")), [](DeskMember& m) {
+         with(member(QStringLiteral("A"), QStringLiteral("早卡")), [](members::Member& m) {
              m.expires = QDate(2024, 5, 1);
          }),
          QDateTime(kToday, QTime(20, 0)), expired},
         {"on leave, none left, out of the window",
-         with(member(QStringLiteral("L"), QStringLiteral("早十次")), [](DeskMember& m) {
+         with(member(QStringLiteral("L"), QStringLiteral("早十次")), [](members::Member& m) {
              m.remaining = 0;
          }),
          QDateTime(kToday, QTime(20, 0)), QStringLiteral("该会员今天请假，不能登记！")},
         {"none left and out of the window",
-         with(member(QStringLiteral("A"), QStringLiteral("早十次")), [](DeskMember& m) {
+         with(member(QStringLiteral("A"), QStringLiteral("早十次")), [](members::Member& m) {
              m.remaining = 0;
          }),
          QDateTime(kToday, QTime(20, 0)), countUsed},
@@ -212,7 +212,7 @@ TEST_F(AdmissionTest, CardExpiryReminderAtCheckInAndOnTheTab) {
         {"no expiry", QStringLiteral("可用"), QDate(), false, false},
     };
     for (const Case& c : cases) {
-        DeskMember m;
+        members::Member m;
         m.status = c.status;
         m.expires = c.expires;
         m.days.member = 7;

@@ -3,11 +3,11 @@
 #include "tests/frontdesk/club.h"
 #include "tests/support/rulesfixture.h"
 
-using frontdesk::lookupMember;
+using members::lookupMember;
 
 namespace {
 // The value of panel label n (25 … 43) for the member.
-QString label(const frontdesk::DeskMember& m, int n) { return frontdesk::panelTexts(m, QDate(2024, 5, 10))[static_cast<size_t>(n - 25)]; }
+QString label(const members::Member& m, int n) { return frontdesk::panelTexts(m, QDate(2024, 5, 10))[static_cast<size_t>(n - 25)]; }
 } // namespace
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(LookupTest, HintSlotAndLockerTexts) {
     for (const Case& c : cases) {
         const QString card = QStringLiteral("C%1").arg(++n);
         club::addMember(conn(), card, QStringLiteral("会员"), c.type, c.cols);
-        const auto r = lookupMember(dm(), card, kToday);
+        const auto r = members::lookupMember(dm(), card, kToday);
         ASSERT_TRUE(r) << c.what;
         EXPECT_EQ(frontdesk::hintText(*r, kToday), c.hint) << c.what;
         EXPECT_EQ(label(*r, 35), c.slot) << c.what;
@@ -70,17 +70,17 @@ TEST_F(LookupTest, LeaveTodayIsTheFirstRowRunningTodayEndDayExcluded) {
     club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 10), QDate(2024, 5, 10)); // 0 days: never runs
     club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 1), QDate(2024, 5, 20));
     club::addLeave(conn(), QStringLiteral("L1"), QDate(2024, 5, 9), QDate(2024, 5, 11));
-    const auto r = lookupMember(dm(), QStringLiteral("L1"), kToday);
+    const auto r = members::lookupMember(dm(), QStringLiteral("L1"), kToday);
     ASSERT_TRUE(r);
     EXPECT_EQ(frontdesk::hintText(*r, kToday), QStringLiteral("该会员今天请假，请假日期为2024-05-01至2024-05-20。"));
 
     club::addMember(conn(), QStringLiteral("L2"), QStringLiteral("归来者"), QStringLiteral("月卡"));
     club::addLeave(conn(), QStringLiteral("L2"), QDate(2024, 5, 1), QDate(2024, 5, 10));
-    const auto back = lookupMember(dm(), QStringLiteral("L2"), kToday);
+    const auto back = members::lookupMember(dm(), QStringLiteral("L2"), kToday);
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->leaveToday);
     EXPECT_EQ(frontdesk::hintText(*back, kToday), QString());
-    const auto dayBefore = lookupMember(dm(), QStringLiteral("L2"), kToday.addDays(-1));
+    const auto dayBefore = members::lookupMember(dm(), QStringLiteral("L2"), kToday.addDays(-1));
     ASSERT_TRUE(dayBefore && dayBefore->leaveToday);
 }
 
@@ -104,7 +104,7 @@ TEST_F(LookupTest, LockerExpiryAndItsHint) {
         club::addMember(conn(), card, QStringLiteral("柜"), QStringLiteral("月卡"),
                         {{QStringLiteral("衣柜编号"), QStringLiteral("G%1").arg(n)}});
         club::addRental(conn(), card, QStringLiteral("G%1").arg(n), c.end, c.state);
-        const auto r = lookupMember(dm(), card, kToday);
+        const auto r = members::lookupMember(dm(), card, kToday);
         ASSERT_TRUE(r);
         EXPECT_EQ(label(*r, 40), c.label) << n;
         EXPECT_EQ(frontdesk::hintText(*r, kToday), c.hint) << n;
@@ -124,7 +124,7 @@ TEST_F(LookupTest, ValueTextsAndLastVisit) {
     club::addVisit(conn(), QStringLiteral("V1"), QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
     club::addVisit(conn(), QStringLiteral("V1"), QDateTime(QDate(2024, 5, 9), QTime(18, 30, 5)));
     club::addVisit(conn(), QStringLiteral("V1"), QDateTime(QDate(2024, 5, 3), QTime(7, 0)));
-    const auto r = lookupMember(dm(), QStringLiteral("V1"), kToday);
+    const auto r = members::lookupMember(dm(), QStringLiteral("V1"), kToday);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->visits, 12);
     EXPECT_EQ(r->remaining, 3);
@@ -142,5 +142,5 @@ TEST_F(LookupTest, ValueTextsAndLastVisit) {
     EXPECT_EQ(texts, expected);
 
     // Card numbers are compared exactly.
-    EXPECT_FALSE(lookupMember(dm(), QStringLiteral("v1"), kToday));
+    EXPECT_FALSE(members::lookupMember(dm(), QStringLiteral("v1"), kToday));
 }

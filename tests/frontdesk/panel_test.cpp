@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/session.h"
 #include "db/faults.h"
+#include "app/panelactions.h"
 #include "frontdesk/cardlookup.h"
 #include "frontdesk/checkin.h"
 #include "frontdesk/memberpanel.h"
@@ -24,8 +25,7 @@ class PanelTest : public testsupport::DataTest {
 protected:
     PanelTest() {
         panel.setCheckinForm(&checkin);
-        panel.setMemberPicker(&picker);
-        panel.setPhotoForm(&photo);
+        app::connectPanelWindows(panel, &picker, nullptr, &photo);
         panel.FormCreate();
         club::setReminderDays(conn(), 7, 3, 3);
         club::addType(conn(), {QStringLiteral("月卡"), 0, 30});
@@ -246,7 +246,7 @@ TEST_F(PanelTest, CheckInCountsOnFromTheStoredCounters) {
     swipe(QStringLiteral("S1"));
     EXPECT_EQ(panel.Label29->text(), QStringLiteral("3次"));
     dm().run(QStringLiteral("update [会员信息] set [刷卡次数]=10,[有效次数]=2"));
-    const frontdesk::DeskMember shown = *panel.member();
+    const members::Member shown = *panel.member();
     frontdesk::recordVisit(dm(), shown, frontdesk::admit(shown, core::now()), QStringLiteral("前台"), core::now());
     EXPECT_EQ(rows(QStringLiteral("select [刷卡次数],[有效次数] from [会员信息]")), QStringList{QStringLiteral("11|1")});
 

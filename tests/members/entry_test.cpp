@@ -295,7 +295,7 @@ TEST_F(Entry, ModifyChangesThePersonalDataOnly) {
     const QString untouched = QStringLiteral("半年卡|4|180|250|G1|老会员|E9|12|<null>");
     const QString untouchedSql = QStringLiteral("select [会员类型],[有效次数],[有效天数],[售价],[衣柜编号],[介绍人],"
                                                 "[介绍人卡号],[会员积分],[开卡日期] from [会员信息]");
-    frontdesk::DeskMember panel;
+    members::Member panel;
     panel.card = QStringLiteral("C1");
     panel.name = QStringLiteral("钱九");
     panel.mobile = QStringLiteral("139");
@@ -455,7 +455,7 @@ TEST_F(Entry, PhotoIsChosenEnlargedStoredAndCleared) {
     EXPECT_EQ(column(QStringLiteral("P1"), QStringLiteral("会员照片")), file);
 
     // On modify the stored photo shows; cleared and saved, the path is gone.
-    form.prepareModify(*frontdesk::lookupMember(dm(), QStringLiteral("P1"), core::today()));
+    form.prepareModify(*members::lookupMember(dm(), QStringLiteral("P1"), core::today()));
     EXPECT_FALSE(form.Image1->pixmap().isNull());
     form.N3Click();
     EXPECT_TRUE(form.Image1->pixmap().isNull());
@@ -465,7 +465,7 @@ TEST_F(Entry, PhotoIsChosenEnlargedStoredAndCleared) {
     // A stored path whose file is gone shows nothing and cannot be enlarged.
     dm().run(QStringLiteral("update [会员信息] set [会员照片]=:p"), {{"p", file}});
     QFile::remove(file);
-    form.prepareModify(*frontdesk::lookupMember(dm(), QStringLiteral("P1"), core::today()));
+    form.prepareModify(*members::lookupMember(dm(), QStringLiteral("P1"), core::today()));
     EXPECT_TRUE(form.Image1->pixmap().isNull());
     prompts.clear();
     form.N2Click();

@@ -223,7 +223,7 @@ TEST_F(PaymentSave, ReceiptLinesOfBothTabs) {
 
 TEST_F(PaymentSave, TheFrontDeskMemberIsPricedAtItsTypeToday) {
     addMember(QStringLiteral("A1"), QStringLiteral("王五"), QStringLiteral("季卡"), QDate(2024, 1, 31), QDate(), 30.5, 12, 250);
-    const std::optional<frontdesk::DeskMember> d = frontdesk::lookupMember(dm(), QStringLiteral("A1"), QDate(2024, 5, 10));
+    const std::optional<members::Member> d = members::lookupMember(dm(), QStringLiteral("A1"), QDate(2024, 5, 10));
     ASSERT_TRUE(d);
     const members::PaymentMember m = members::paymentMember(*d);
     EXPECT_EQ(m.cardNo, QStringLiteral("A1"));
@@ -234,7 +234,7 @@ TEST_F(PaymentSave, TheFrontDeskMemberIsPricedAtItsTypeToday) {
     EXPECT_FALSE(m.expiry.isValid());
     EXPECT_EQ(m.currentPrice, yuan(270)); // the type's price today, not what the member paid
 
-    frontdesk::DeskMember gone = *d;
+    members::Member gone = *d;
     gone.cardType.reset();
     EXPECT_EQ(members::paymentMember(gone).currentPrice, core::Money());
 }

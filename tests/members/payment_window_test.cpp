@@ -45,7 +45,7 @@ protected:
 
     void frontDeskOpening() {
         pay.prepareFrontDesk(
-            members::paymentMember(*frontdesk::lookupMember(dm(), QStringLiteral("A1"), QDate(2024, 5, 10))));
+            members::paymentMember(*members::lookupMember(dm(), QStringLiteral("A1"), QDate(2024, 5, 10))));
     }
 
     ThyjfForm pay;

@@ -1,5 +1,6 @@
 // The member picker: every member of any status, a literal live filter on card number or
 // name, and the chosen row handed to the window that opened it.
+#include "app/panelactions.h"
 #include "frontdesk/memberpanel.h"
 #include "tests/members/entry_fixture.h"
 #include "ui/dbgrid.h"
@@ -115,7 +116,7 @@ TEST_F(Picker, ChoosingHandsTheRowOverAndClosingDropsTheFilter) {
 // 退出 leaves the panel as it was.
 TEST_F(Picker, FrontDeskLoadsTheDoubleClickedMember) {
     frontdesk::MemberPanel panel(dm(), nullptr);
-    panel.setMemberPicker(&picker);
+    app::connectPanelWindows(panel, &picker, nullptr, nullptr);
     panel.FormCreate();
     modals.on(QStringLiteral("TxzjsrForm"), [this](QDialog&) {
         EXPECT_EQ(picker.mode(), TxzjsrForm::FrontDesk);

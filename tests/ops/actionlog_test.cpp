@@ -29,8 +29,8 @@ public:
         club::addMember(conn(), QStringLiteral("A1"), QStringLiteral("王五"), QStringLiteral("十次卡"),
                         {{QStringLiteral("有效次数"), 3}, {QStringLiteral("卡内余额"), 30.0}});
     }
-    frontdesk::DeskMember member(const QString& card) {
-        return *frontdesk::lookupMember(dm(), card, core::today());
+    members::Member member(const QString& card) {
+        return *members::lookupMember(dm(), card, core::today());
     }
     members::PaymentMember payer(const QString& card) { return members::paymentMember(member(card)); }
     QStringList log() {
@@ -55,7 +55,7 @@ TEST_F(ActionLog, EveryActionLeavesOneRow) {
     const Action actions[] = {
         {"check-in", QStringLiteral("健身登记"), QStringLiteral("A1"),
          [](ActionLog& t) {
-             const frontdesk::DeskMember m = t.member(QStringLiteral("A1"));
+             const members::Member m = t.member(QStringLiteral("A1"));
              frontdesk::recordVisit(t.dm(), m, frontdesk::admit(m, core::now()), core::session().operatorName, core::now());
          }},
         {"taking a visit back", QStringLiteral("删除登记"), QStringLiteral("A1"),
@@ -166,7 +166,7 @@ TEST_F(ActionLog, ModificationsShowTheOldAndTheNewValues) {
 TEST_F(ActionLog, AFailedActionLeavesNoRow) {
     conn().exec(QStringLiteral("create temp trigger [满] before update on [会员信息] begin "
                                "select raise(abort, 'database or disk is full'); end"));
-    const frontdesk::DeskMember m = member(QStringLiteral("A1"));
+    const members::Member m = member(QStringLiteral("A1"));
     EXPECT_THROW(frontdesk::recordVisit(dm(), m, frontdesk::admit(m, core::now()), QStringLiteral("前台"), core::now()),
                  core::Error);
     members::Recharge r;

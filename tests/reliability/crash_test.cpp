@@ -33,7 +33,7 @@ TEST(CrashChild, ChecksInUntilKilled) {
     dm.mainADOC.open(core::databaseFileIn(QString::fromLocal8Bit(folder)), kKey);
     for (long long n = 1;; ++n) {
         // The counters are counted on from the stored row inside the visit's transaction.
-        frontdesk::DeskMember m;
+        members::Member m;
         m.card = card(static_cast<int>(n % kMembers));
         m.name = QStringLiteral("会员");
         m.type = QStringLiteral("月卡");

@@ -429,7 +429,7 @@ void exchangeBasket(Desk& d) {
     shopGoods(d);
     db::execute(d.conn(), QStringLiteral("update [会员信息] set [会员积分]=500"));
     TdhspForm& f = *d.w().dhspForm;
-    f.prepare(*frontdesk::lookupMember(d.data(), kCard, core::today()));
+    f.prepare(*members::lookupMember(d.data(), kCard, core::today()));
     for (const char* quantity : {"1", "2"}) {
         select(d.data().ADODS_kdhsp, QStringLiteral("商品编号"), QStringLiteral("T01"));
         d.modalScript().on(QStringLiteral("TzjdhspForm"), [quantity](QDialog& dialog) {

@@ -41,7 +41,7 @@ TEST(SecondHandleChild, CopiesThenCommitsOnRequest) {
     std::fflush(stdout);
     char line[64];
     for (int n = 1; std::fgets(line, sizeof line, stdin); ++n) {
-        frontdesk::DeskMember m;
+        members::Member m;
         m.card = QStringLiteral("C001");
         m.name = QStringLiteral("会员");
         m.type = QStringLiteral("月卡");

@@ -141,7 +141,7 @@ TEST_F(DailyList, SameRowsAsTheMembersOwnLists) {
         setNow(QDateTime(day, QTime(9, 0)));
         QStringList perMember;
         for (const QString& card : rows(QStringLiteral("select [会员卡号] from [会员信息] order by [会员卡号]"))) {
-            const std::optional<frontdesk::DeskMember> m = frontdesk::lookupMember(dm(), card, day);
+            const std::optional<members::Member> m = members::lookupMember(dm(), card, day);
             ASSERT_TRUE(m);
             for (const frontdesk::ReminderRow& r :
                  frontdesk::reminderRows(frontdesk::dueReminders(*m, day, frontdesk::ReminderPlace::Tab)))
@@ -178,7 +178,7 @@ TEST_F(DailyList, ARenewedRentalIsRemindedOnce) {
     for (const reminders::ClubReminder& c : reminders::queryReminders(dm(), q, today))
         if (c.card == QStringLiteral("A06")) queried << c.card + QLatin1Char('|') + c.kind + QLatin1Char('|') + c.when + QLatin1Char('|') + c.content;
     EXPECT_EQ(queried, QStringList{expected});
-    const std::optional<frontdesk::DeskMember> m = frontdesk::lookupMember(dm(), QStringLiteral("A06"), today);
+    const std::optional<members::Member> m = members::lookupMember(dm(), QStringLiteral("A06"), today);
     ASSERT_TRUE(m);
     EXPECT_EQ(frontdesk::reminderRows(frontdesk::dueReminders(*m, today, frontdesk::ReminderPlace::Tab)).size(), 1u);
 }

@@ -40,8 +40,8 @@ protected:
         giveBack.setDialogs(&password, &line, &cash, &mixed);
     }
 
-    std::optional<frontdesk::DeskMember> desk(const char* card) {
-        return frontdesk::lookupMember(dm(), QString::fromUtf8(card), QDate(2024, 5, 10));
+    std::optional<members::Member> desk(const char* card) {
+        return members::lookupMember(dm(), QString::fromUtf8(card), QDate(2024, 5, 10));
     }
 
     // Picks the goods through the picker: search text, the row of that code, a quantity.
