@@ -10,7 +10,8 @@ class Transaction;
 
 namespace training {
 
-// The rebuild as one set-based statement (the default).
+// The rebuild from one set-based statement (the default): the rows worked out and laid
+// over the stored ones, writing only what differs.
 void rebuildSummary(db::DataModule& dm);
 // The same rows by walking every copy row with one lookup and one write each: the
 // reference the set-based statement is checked and measured against, run inside its
