@@ -4,8 +4,6 @@
 #include "db/statement.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace training {
 namespace {
@@ -13,14 +11,11 @@ namespace {
 const QString kEmpty = QStringLiteral("delete from [会员私教汇总]");
 // Each card and coach once, ordered by the first copy row of the pair, with that row's
 // name and the pair's total. The grouping reads the (card, coach) index.
-const QString kBuilt = QStringLiteral(
+const QString kRebuild = QStringLiteral(
+    "insert into [会员私教汇总] ([会员卡号],[会员姓名],[教练姓名],[数量]) "
     "select f.[会员卡号],f.[会员姓名],f.[教练姓名],g.[数量] from "
     "(select min([编号]) as [首行],sum(coalesce([数量],0)) as [数量] from [购买私教副本] "
     "group by [会员卡号],[教练姓名]) g join [购买私教副本] f on f.[编号]=g.[首行] order by g.[首行]");
-const QString kStored =
-    QStringLiteral("select [编号],[会员卡号],[会员姓名],[教练姓名],[数量] from [会员私教汇总] order by [编号]");
-const QString kSetLeft = QStringLiteral("update [会员私教汇总] set [数量]=:sl where [编号]=:id");
-const QString kDropFrom = QStringLiteral("delete from [会员私教汇总] where [编号]>=:id");
 
 const QString kCopies =
     QStringLiteral("select [会员卡号],[会员姓名],[教练姓名],[数量] from [购买私教副本] order by [编号]");
@@ -37,67 +32,10 @@ const QString kInsert = QStringLiteral(
 
 } // namespace
 
-namespace {
-
-struct SummaryRow {
-    QVariant card, name, coach;
-    double left = 0;
-};
-
-bool sameText(const QVariant& a, const QVariant& b) {
-    return a.isNull() == b.isNull() && a.toString() == b.toString();
-}
-
-} // namespace
-
-// The finished rows are worked out in memory and laid over the stored ones: as long as
-// the stored rows, in their order, are the finished rows' card, name and coach, only the
-// counts that moved are written; from the first row that differs on, the stored rows are
-// dropped and the finished ones appended, which keeps the order. Opening the window with
-// nothing changed writes nothing; a purchase or a lesson writes one row.
 void rebuildSummary(db::DataModule& dm) {
     db::Transaction tx(dm.mainADOC);
-    std::vector<SummaryRow> built;
-    {
-        db::Statement st(dm.mainADOC, kBuilt);
-        while (st.next()) built.push_back({st.value(0), st.value(1), st.value(2), st.value(3).toDouble()});
-    }
-    std::vector<std::pair<QVariant, double>> moved; // 编号, count
-    QVariant firstDiffering;
-    size_t kept = 0;
-    {
-        db::Statement st(dm.mainADOC, kStored);
-        while (st.next()) {
-            const SummaryRow* b = kept < built.size() ? &built[kept] : nullptr;
-            if (!b || !sameText(st.value(1), b->card) || !sameText(st.value(2), b->name) ||
-                !sameText(st.value(3), b->coach)) {
-                firstDiffering = st.value(0);
-                break;
-            }
-            if (st.value(4).isNull() || st.value(4).toDouble() != b->left) moved.emplace_back(st.value(0), b->left);
-            ++kept;
-        }
-    }
-    if (!moved.empty()) {
-        db::Statement set(dm.mainADOC, kSetLeft);
-        for (const auto& [id, left] : moved) {
-            set.reset();
-            set.bind(QStringLiteral("sl"), left).bind(QStringLiteral("id"), id);
-            set.exec();
-        }
-    }
-    if (!firstDiffering.isNull()) dm.run(kDropFrom, {{QStringLiteral("id"), firstDiffering}});
-    if (kept < built.size()) {
-        db::Statement insert(dm.mainADOC, kInsert);
-        for (size_t i = kept; i < built.size(); ++i) {
-            insert.reset();
-            insert.bind(QStringLiteral("hykh"), built[i].card)
-                .bind(QStringLiteral("hyxm"), built[i].name)
-                .bind(QStringLiteral("jlxm"), built[i].coach)
-                .bind(QStringLiteral("sl"), built[i].left);
-            insert.exec();
-        }
-    }
+    dm.run(kEmpty);
+    dm.run(kRebuild);
     tx.commit();
 }
 

@@ -10,8 +10,7 @@ class Transaction;
 
 namespace training {
 
-// The rebuild from one set-based statement (the default): the rows worked out and laid
-// over the stored ones, writing only what differs.
+// The rebuild as one set-based statement (the default).
 void rebuildSummary(db::DataModule& dm);
 // The same rows by walking every copy row with one lookup and one write each: the
 // reference the set-based statement is checked and measured against, run inside its
