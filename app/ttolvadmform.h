@@ -9,7 +9,8 @@ public:
     // Closes mainADOC and opens it on the program's database file, holding the file's
     // desk lock from then on. Throws core::Error in the operator's words when another
     // program has the file, or it is missing, read-only, damaged, not a database or
-    // the key is wrong.
+    // the key is wrong. With a server named in the settings file ([tolva] Database) it
+    // connects to that database instead, in the operator's words when it cannot.
     // Before the open, a replace cut off half-way is repaired (maintenance/startupcheck.h);
     // keptAtStart() then names a previous live file it kept.
     void connectDatabase();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSysInfo>
 
 namespace core {
 
@@ -32,6 +33,15 @@ bool Settings::setDatabasePassword(const QString& password) {
     // The file holds the key of the database: readable by its owner only.
     QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
     return databasePassword() == password;
+}
+
+QString Settings::database() const { return value("Database", QString()).trimmed(); }
+
+QString Settings::serverPassword() const { return value("Password", QString()); }
+
+QString Settings::desk() const {
+    const QString d = value("Desk", QString()).trimmed();
+    return d.isEmpty() ? QSysInfo::machineHostName() : d;
 }
 
 QString Settings::backupFolder() const { return value("BackupFolder", defaultBackupFolder()); }

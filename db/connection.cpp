@@ -103,7 +103,10 @@ void Connection::open(std::unique_ptr<Engine> engine, const QString& keyOrigin, 
         schema::migrate(*this, key);
         createTempScratchTables();
     } catch (const EngineError& e) {
+        const bool file = fileEngine() != nullptr;
         close();
+        // A server's failures come in the operator's words from its engine already.
+        if (!file) throw;
         openFailed(e, where, keyOrigin);
     } catch (...) {
         close();
@@ -127,6 +130,22 @@ void Connection::create(const QString& file, const QString& key) {
         // Nothing half-made stays behind a failed creation.
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(suffix));
         openFailed(e, file, QString());
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::create(std::unique_ptr<Engine> engine) {
+    close();
+    attach(std::move(engine));
+    const QString where = m_file;
+    try {
+        if (m_engine->schemaVersion() != 0)
+            throw core::Error(QStringLiteral("数据库 %1 里已经有本系统的表，没有再建立。").arg(where));
+        m_engine->settle();
+        schema::create(*this);
+        createTempScratchTables();
     } catch (...) {
         close();
         throw;
@@ -162,6 +181,17 @@ bool Connection::inTransaction() const { return m_engine && m_engine->inTransact
 
 void Connection::checkpoint() {
     if (FileEngine* f = fileEngine()) f->checkpoint();
+}
+
+int runAction(Connection& c, const std::function<void()>& action, int attempts) {
+    for (int run = 1;; ++run) {
+        try {
+            action();
+            return run;
+        } catch (const EngineError& e) {
+            if (e.kind() != Failure::Serialization || run >= attempts || c.transactionDepth() > 0) throw;
+        }
+    }
 }
 
 Transaction::Transaction(Connection& c) : m_c(c), m_session(c.m_session) {

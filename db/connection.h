@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QVariant;
@@ -42,6 +43,9 @@ public:
     void openReadOnly(const QString& file, const QString& key, const QString& keyOrigin = QString());
     // Creates a new, empty encrypted file (refuses an existing one).
     void create(const QString& file, const QString& key);
+    // Makes the program's schema in the empty database the engine is open on (refuses
+    // one that holds a schema already) and works on it.
+    void create(std::unique_ptr<Engine> engine);
     void close();
     bool isOpen() const { return m_engine != nullptr; }
     // The database's name in messages (the file, for the file engine).
@@ -140,5 +144,15 @@ private:
     unsigned m_session;
     bool m_done = false;
 };
+
+// How often an action that keeps losing to other desks runs before the operator is told.
+inline constexpr int kActionAttempts = 8;
+
+// Runs one operator action, which opens its own transaction. An action that lost to
+// another desk's commit (Failure::Serialization: the engine rolled it back whole) runs
+// again from its first read, at most `attempts` times in all; only the last failure
+// reaches the operator. Inside a running action it runs once: the outer one reruns.
+// Returns how many times the action ran.
+int runAction(Connection& c, const std::function<void()>& action, int attempts = kActionAttempts);
 
 } // namespace db

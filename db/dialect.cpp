@@ -39,6 +39,25 @@ bool isSingleInsert(const QString& sql) {
     return semicolon < 0 || semicolon == t.size() - 1;
 }
 
+// The table an insert writes into, as the program names it ("insert into [t] ...").
+QString insertTarget(const QString& sql) {
+    const qsizetype open = sql.indexOf(QLatin1Char('['));
+    const qsizetype close = open < 0 ? -1 : sql.indexOf(QLatin1Char(']'), open);
+    return close < 0 ? QString() : sql.mid(open + 1, close - open - 1);
+}
+
+// Whether the table has the integer key the insert returns: a table of the schema
+// without one (the scratch tables) returns nothing.
+bool hasKey(const QString& table) {
+    for (const schema::Table& t : schema::tables()) {
+        if (QString::fromUtf8(t.name) != table) continue;
+        for (const schema::Column& c : t.columns)
+            if (qstrcmp(c.name, "编号") == 0) return true;
+        return false;
+    }
+    return true;
+}
+
 class ServerDialect final : public Dialect {
 public:
     const char* name() const override { return "server"; }
@@ -107,7 +126,8 @@ public:
             ++i;
         }
         // The new row's key comes back from the insert itself.
-        if (isSingleInsert(sql) && !sql.contains(QLatin1String("returning"), Qt::CaseInsensitive)) {
+        if (isSingleInsert(sql) && !sql.contains(QLatin1String("returning"), Qt::CaseInsensitive) &&
+            hasKey(insertTarget(sql))) {
             while (text.endsWith(QLatin1Char(';')) || text.endsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char('\n')))
                 text.chop(1);
             text += QStringLiteral(" returning \"编号\"");

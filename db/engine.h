@@ -116,6 +116,11 @@ public:
     // real one).
     virtual QString failureText(Failure kind) const = 0;
 
+    // The number of the program's schema the database holds (0: none), and its change
+    // (inside the transaction that moves the schema).
+    virtual int schemaVersion() = 0;
+    virtual void setSchemaVersion(int version) = 0;
+
     // null stops the trace; while unset it costs nothing.
     virtual void setTrace(StatementTrace trace) = 0;
 

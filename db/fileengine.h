@@ -72,8 +72,8 @@ public:
     void copyTo(const QString& target, const QString& key);
     // The schema version the file records, and the names of its tables and of a table's
     // columns, in order.
-    int schemaVersion();
-    void setSchemaVersion(int version);
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
     QStringList tableNames();
     QStringList columnNames(const QString& table);
 

@@ -4,6 +4,8 @@
 #include "core/password.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/engine.h"
+#include "db/fileengine.h"
 #include "db/filecopy.h"
 #include "db/statement.h"
 
@@ -418,7 +420,10 @@ QStringList tableNamesAt(int version) {
 
 QString olderCopyOf(const QString& file, int version) { return file + QStringLiteral(".v%1.bak").arg(version); }
 
-int userVersion(Connection& c) { return scalar(c, QStringLiteral("PRAGMA user_version")).toInt(); }
+int userVersion(Connection& c) {
+    if (!c.engine()) throw core::Error(QStringLiteral("数据库未打开"));
+    return c.engine()->schemaVersion();
+}
 
 void create(Connection& c) {
     Transaction tx(c);
@@ -439,7 +444,7 @@ void create(Connection& c) {
     execute(c, QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:czry,:czmm)"),
             {{QStringLiteral("czry"), QString::fromUtf8(kSuperUser)},
              {QStringLiteral("czmm"), core::hashPassword(QString::fromLatin1(kInitialSuperUserPassword))}});
-    c.exec(QStringLiteral("PRAGMA user_version = %1;").arg(kVersion));
+    c.engine()->setSchemaVersion(kVersion);
     tx.commit();
 }
 
@@ -454,14 +459,18 @@ void migrate(Connection& c, const QString& key) {
     requireKnownVersion(c);
     const int version = userVersion(c);
     if (version == kVersion) return;
-    // Before moving the file forward: prove it sound and keep a copy beside it, made by
-    // the engine (never a second handle on the open file).
-    const QString check = scalar(c, QStringLiteral("PRAGMA integrity_check")).toString();
-    if (check != QStringLiteral("ok")) throw core::Error(QStringLiteral("数据库文件已损坏：") + check);
-    if (!key.isEmpty()) copyDatabase(c, olderCopyOf(c.file(), version), key);
+    // Before moving a file forward: prove it sound and keep a copy beside it, made by the
+    // engine (never a second handle on the open file). A server keeps its own backups; its
+    // migration is one transaction like the file's.
+    if (FileEngine* f = c.fileEngine()) {
+        const QStringList check = f->integrityCheck(true, 1);
+        if (check != QStringList{QStringLiteral("ok")})
+            throw core::Error(QStringLiteral("数据库文件已损坏：") + check.join(QLatin1Char('\n')));
+        if (!key.isEmpty()) copyDatabase(c, olderCopyOf(c.file(), version), key);
+    }
     Transaction tx(c);
     for (int v = version; v < kVersion; ++v) migrations()[static_cast<size_t>(v - 1)](c);
-    c.exec(QStringLiteral("PRAGMA user_version = %1;").arg(kVersion));
+    c.engine()->setSchemaVersion(kVersion);
     tx.commit();
 }
 

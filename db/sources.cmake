@@ -14,6 +14,7 @@ set(RULES
   fileengine
   filter
   schema
+  serverengine
   statement
   statementcapture
 )

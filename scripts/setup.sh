@@ -8,7 +8,7 @@ build=${1:?build folder}
 shift
 
 packages=(cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-charts-dev qt6-translations-l10n libsqlcipher-dev sqlcipher libsodium-dev
+  qt6-base-dev qt6-charts-dev qt6-translations-l10n libsqlcipher-dev sqlcipher libpq-dev postgresql libsodium-dev
   libjpeg-dev libxlsxwriter-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk poppler-utils)
 

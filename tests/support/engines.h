@@ -22,7 +22,18 @@ public:
     virtual void freshDatabase(const QString& programFolder) = 0;
     // Opens the connection on the database of `programFolder`.
     virtual void open(db::Connection& c, const QString& programFolder) = 0;
+    // Drops what freshDatabase made outside the folder (the server's database); the
+    // folder itself goes with the test.
+    virtual void removeDatabase(const QString& programFolder) { (void)programFolder; }
 };
+
+// The database server the test command started (scripts/with-server.sh): a fresh
+// database for every test, made from a template that holds the empty schema, named in
+// the program folder's settings file as a club names its server. Without the server the
+// test fails, saying so.
+TestEngine& serverTestEngine();
+// The connection URL of the test server's database `name` ("postgres": the server's own).
+QString testServerUrl(const QString& name);
 
 // The encrypted file: a template made once per test process, copied for every test.
 TestEngine& fileTestEngine();

@@ -14,12 +14,15 @@ QString cellText(const QVariant& v) { return v.isNull() ? QStringLiteral("<null>
 
 } // namespace
 
-ProgramFolder::ProgramFolder(TestEngine& engine) {
+ProgramFolder::ProgramFolder(TestEngine& engine) : m_engine(engine) {
     engine.freshDatabase(m_dir.path());
     core::setProgramFolder(m_dir.path());
 }
 
-ProgramFolder::~ProgramFolder() { core::setProgramFolder(QString()); }
+ProgramFolder::~ProgramFolder() {
+    core::setProgramFolder(QString());
+    m_engine.removeDatabase(m_dir.path());
+}
 
 QString ProgramFolder::databaseFile() const { return core::databaseFileIn(m_dir.path()); }
 

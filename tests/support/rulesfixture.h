@@ -31,6 +31,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    TestEngine& m_engine;
 };
 
 // The moment tests start at unless they set another: Friday 2024-05-10 10:00:00.
