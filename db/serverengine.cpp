@@ -140,6 +140,20 @@ public:
         default: return QVariant(QString::fromUtf8(text, PQgetlength(m_result, m_row, i)));
         }
     }
+    // The server sends every value as text: the kind and number are read through value().
+    ValueType type(int i) const override {
+        const QVariant v = value(i);
+        if (v.isNull()) return ValueType::Null;
+        if (v.typeId() == QMetaType::LongLong) return ValueType::Integer;
+        if (v.typeId() == QMetaType::Double) return ValueType::Real;
+        return ValueType::Text;
+    }
+    long long integer(int i) const override { return value(i).toLongLong(); }
+    double real(int i) const override { return value(i).toDouble(); }
+    std::string_view utf8(int i) const override {
+        if (!m_result || m_row < 0 || m_row >= m_rows || PQgetisnull(m_result, m_row, i)) return {};
+        return {PQgetvalue(m_result, m_row, i), static_cast<size_t>(PQgetlength(m_result, m_row, i))};
+    }
     const void* traceKey() const override { return this; }
 
 private:
