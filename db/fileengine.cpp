@@ -368,6 +368,47 @@ QStringList FileEngine::columnNames(const QString& table) {
     return column(QStringLiteral("PRAGMA table_info([%1])").arg(table), 1);
 }
 
+QStringList FileEngine::columnDefinitions(const QString& table) {
+    QStringList out;
+    auto st = prepareText(QStringLiteral("PRAGMA main.table_info([%1])").arg(table).toUtf8());
+    while (st->step()) {
+        const QVariant byDefault = st->value(4);
+        out << QStringLiteral("[%1] %2").arg(st->value(1).toString(), st->value(2).toString()) +
+                   (byDefault.isNull() ? QString() : QStringLiteral(" DEFAULT ") + byDefault.toString());
+    }
+    return out;
+}
+
+QStringList FileEngine::indexDefinitions(const QString& table) {
+    QStringList out;
+    auto st = prepareText(QStringLiteral("select sql from main.sqlite_master where type='index' and tbl_name='%1' "
+                                         "and sql is not null order by name")
+                              .arg(QString(table).replace(QLatin1Char('\''), QStringLiteral("''")))
+                              .toUtf8());
+    while (st->step()) out << st->value(0).toString();
+    return out;
+}
+
+void FileEngine::addKeyColumn(const QString& table, const QString& key, const QString& keyType) {
+    const QStringList names = columnNames(table);
+    if (names.isEmpty() || names.contains(key)) return;
+    const QStringList definitions = columnDefinitions(table);
+    const QStringList indexes = indexDefinitions(table);
+    QStringList quoted;
+    for (const QString& n : names) quoted << QLatin1Char('[') + n + QLatin1Char(']');
+    const QString columns = quoted.join(QLatin1Char(','));
+    const QString keyed = table + QLatin1Char('_') + key;
+    QString sql = QStringLiteral("CREATE TABLE main.[%1] (%2, [%3] %4);")
+                      .arg(keyed, definitions.join(QStringLiteral(", ")), key, keyType);
+    sql += QStringLiteral("INSERT INTO main.[%1] (%2,[%3]) SELECT %2,rowid FROM main.[%4] ORDER BY rowid;")
+               .arg(keyed, columns, key, table);
+    sql += QStringLiteral("DROP TABLE main.[%1]; ALTER TABLE main.[%2] RENAME TO [%1];").arg(table, keyed);
+    for (const QString& index : indexes) sql += index + QLatin1Char(';');
+    execScript(sql.toUtf8());
+}
+
+void FileEngine::setCacheSize(int kib) { run(QStringLiteral("PRAGMA cache_size = -%1;").arg(kib).toUtf8().constData()); }
+
 void FileEngine::exportCompactCopy(const QString& target, const QString& key) {
     // The engine has no VACUUM INTO; its export function writes every table, index and the
     // row-number counters into an attached, empty file keyed as the live one.

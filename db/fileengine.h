@@ -76,6 +76,16 @@ public:
     void setSchemaVersion(int version) override;
     QStringList tableNames();
     QStringList columnNames(const QString& table);
+    // A table's columns as written in its definition ("[名称] TEXT DEFAULT …"), in order,
+    // and the statements that make its indexes.
+    QStringList columnDefinitions(const QString& table);
+    QStringList indexDefinitions(const QString& table);
+    // Gives `table` a last column `key` (an auto number of `keyType`) filled with each
+    // row's own row number, keeping its rows in order and its indexes; nothing when the
+    // table has that column already.
+    void addKeyColumn(const QString& table, const QString& key, const QString& keyType);
+    // The page cache in KiB: larger while a big load writes indexes in random order.
+    void setCacheSize(int kib);
 
 private:
     [[nodiscard]] EngineError failure(int code) const;

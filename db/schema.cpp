@@ -186,39 +186,12 @@ const char* const kTablesGivenAKey[] = {"会员信息", "会员充值", "金额�
                                         "操作权限集合表", "其它设置", "用户信息", "商品进退单", "会员消费",
                                         "会员私教汇总", "会员提醒"};
 
-void addRowKey(Connection& c, const QString& table) {
-    QStringList definitions, names;
-    {
-        Statement columns(c, QStringLiteral("PRAGMA main.table_info([%1])").arg(table));
-        while (columns.next()) {
-            const QString name = columns.value(1).toString();
-            if (name == QStringLiteral("编号")) return;
-            const QVariant byDefault = columns.value(4);
-            definitions << QStringLiteral("[%1] %2").arg(name, columns.value(2).toString()) +
-                               (byDefault.isNull() ? QString() : QStringLiteral(" DEFAULT ") + byDefault.toString());
-            names << QLatin1Char('[') + name + QLatin1Char(']');
-        }
-    }
-    if (names.isEmpty()) return;
-    QStringList indexes;
-    {
-        Statement st(c, QStringLiteral("select sql from main.sqlite_master where type='index' and tbl_name=:t "
-                                       "and sql is not null order by name"));
-        st.bind(QStringLiteral("t"), table);
-        while (st.next()) indexes << st.value(0).toString();
-    }
-    const QString keyed = table + QStringLiteral("_编号");
-    const QString columns = names.join(QLatin1Char(','));
-    c.exec(QStringLiteral("CREATE TABLE main.[%1] (%2, [编号] %3);")
-               .arg(keyed, definitions.join(QStringLiteral(", ")), c.dialect().columnType(A)));
-    c.exec(QStringLiteral("INSERT INTO main.[%1] (%2,[编号]) SELECT %2,rowid FROM main.[%3] ORDER BY rowid;")
-               .arg(keyed, columns, table));
-    c.exec(QStringLiteral("DROP TABLE main.[%1]; ALTER TABLE main.[%2] RENAME TO [%1];").arg(table, keyed));
-    for (const QString& index : indexes) c.exec(index + QLatin1Char(';'));
-}
-
 void addRowKeys(Connection& c) {
-    for (const char* table : kTablesGivenAKey) addRowKey(c, QString::fromUtf8(table));
+    // Only a file can be older than the key: a server database is made at the latest version.
+    FileEngine* file = c.fileEngine();
+    if (!file) return;
+    for (const char* table : kTablesGivenAKey)
+        file->addKeyColumn(QString::fromUtf8(table), QStringLiteral("编号"), c.dialect().columnType(A));
 }
 
 // 8: the indexes the daily reminder pass reads.

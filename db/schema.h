@@ -1,6 +1,6 @@
 #pragma once
 // The tables of the database file, their seed rows, and the migrations that move an
-// older file forward. PRAGMA user_version numbers the schema.
+// older database forward. The engine keeps the schema's number (the file in its header).
 #include <QString>
 #include <QStringList>
 #include <vector>

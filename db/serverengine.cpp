@@ -140,13 +140,16 @@ public:
         default: return QVariant(QString::fromUtf8(text, PQgetlength(m_result, m_row, i)));
         }
     }
-    // The server sends every value as text: the kind and number are read through value().
+    // The raw readers follow value(): the server sends every value as text, so only a
+    // text column is read without converting it.
     ValueType type(int i) const override {
         const QVariant v = value(i);
-        if (v.isNull()) return ValueType::Null;
-        if (v.typeId() == QMetaType::LongLong) return ValueType::Integer;
-        if (v.typeId() == QMetaType::Double) return ValueType::Real;
-        return ValueType::Text;
+        switch (v.typeId()) {
+        case QMetaType::LongLong: return ValueType::Integer;
+        case QMetaType::Double: return ValueType::Real;
+        case QMetaType::QString: return ValueType::Text;
+        default: return ValueType::Null;
+        }
     }
     long long integer(int i) const override { return value(i).toLongLong(); }
     double real(int i) const override { return value(i).toDouble(); }

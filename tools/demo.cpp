@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/money.h"
 #include "db/connection.h"
+#include "db/fileengine.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "tools/democatalogue.h"
@@ -955,7 +956,7 @@ Summary Club::run() {
 
     db::Transaction tx(m_c);
     // A larger page cache while the journals are written: their date indexes grow in random order.
-    m_c.exec(QStringLiteral("PRAGMA cache_size = -262144;"));
+    if (db::FileEngine* file = m_c.fileEngine()) file->setCacheSize(262144);
     clubInfo();
     cardTypes();
     staff();
@@ -976,7 +977,7 @@ Summary Club::run() {
     insertLockers();
     restock();
     tx.commit();
-    m_c.exec(QStringLiteral("PRAGMA cache_size = -65536;"));
+    if (db::FileEngine* file = m_c.fileEngine()) file->setCacheSize(65536);
     m_c.checkpoint();
 
     m_sum.members = m_memberRows.count();

@@ -190,28 +190,21 @@ int check(const QString& folder, const QString& key, const QString& keyOrigin) {
     const int version = db::schema::userVersion(c);
     QStringList problems;
     try {
-        db::Statement st(c, QStringLiteral("PRAGMA integrity_check"));
-        while (st.next())
-            problems << st.value(0).toString();
+        problems = c.fileEngine()->integrityCheck(true, 100);
     } catch (const core::Error& e) {
         return finish(fail(QStringLiteral("数据库已损坏：%1").arg(e.message())));
     }
     if (problems != QStringList{QStringLiteral("ok")})
         return finish(fail(db::integrityFailureText(problems)));
+    const QStringList names = c.fileEngine()->tableNames();
     QStringList missing;
-    for (const QString& name : db::schema::tableNamesAt(version)) {
-        if (db::scalar(
-                c, QStringLiteral("select count(*) from main.sqlite_master where type='table' and name=:n"),
-                {{QStringLiteral("n"), name}})
-                .toLongLong() == 0)
-            missing << name;
-    }
+    for (const QString& name : db::schema::tableNamesAt(version))
+        if (!names.contains(name)) missing << name;
     if (!missing.isEmpty())
         return finish(fail(QStringLiteral("数据库缺少表：%1").arg(missing.join(QStringLiteral("、")))));
-    const long long tables =
-        db::scalar(c, QStringLiteral("select count(*) from main.sqlite_master where type='table' "
-                                     "and name not like 'sqlite_%'"))
-            .toLongLong();
+    long long tables = 0;
+    for (const QString& name : names)
+        if (!name.startsWith(QStringLiteral("sqlite_"))) ++tables;
     const long long members =
         db::scalar(c, QStringLiteral("select count(*) from main.[会员信息]")).toLongLong();
     const long long visits =
@@ -269,7 +262,7 @@ int rekey(const QString& folder, const QString& oldKey, const QString& newKey) {
         c.close();
         db::Connection proof;
         proof.open(copy, newKey);
-        const QString sound = db::scalar(proof, QStringLiteral("PRAGMA integrity_check")).toString();
+        const QString sound = proof.fileEngine()->integrityCheck(true, 100).join(QLatin1Char('\n'));
         if (sound != QStringLiteral("ok")) throw core::Error(QStringLiteral("新密码的副本未通过检查：") + sound);
         if (tableCounts(proof) != before) throw core::Error(QStringLiteral("新密码的副本与原文件的行数不同。"));
         proof.close();
