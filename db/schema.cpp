@@ -127,6 +127,16 @@ CREATE INDEX IF NOT EXISTS [ix_会员信息_状态到期] ON [会员信息]([会
 CREATE INDEX IF NOT EXISTS [ix_会员信息_生日] ON [会员信息]([会员生日],[会员卡号],[会员姓名],[会员类型]);
 )SQL";
 
+// The purchase summary reads purchases and returns by state and date with the item and
+// its quantity from the index alone; it takes the place of the (状态说明, 日期) index,
+// which is its first two columns. The flow by card type reads the visits grouped by
+// type, each type's in time order, without sorting the range.
+const char* const kSummaryIndexes = R"SQL(
+DROP INDEX IF EXISTS [ix_商品进退单_状态日期];
+CREATE INDEX IF NOT EXISTS [ix_商品进退单_状态日期] ON [商品进退单]([状态说明],[日期],[商品编号],[数量]);
+CREATE INDEX IF NOT EXISTS [ix_会员登记_类型时间] ON [会员登记]([会员类型],[登记时间]);
+)SQL";
+
 const Table& tableNamed(const char* name);
 
 // Version 2: the log of who did what.
@@ -187,6 +197,9 @@ void addRowKeys(Connection& c) {
 // 8: the indexes the daily reminder pass reads.
 void addReminderIndexes(Connection& c) { c.exec(QString::fromUtf8(kReminderIndexes)); }
 
+// 9: the purchase summary's and the flow's indexes.
+void addSummaryIndexes(Connection& c) { c.exec(QString::fromUtf8(kSummaryIndexes)); }
+
 // The tables a migration adds, with the version that has them first.
 const struct {
     const char* table;
@@ -196,7 +209,7 @@ const struct {
 const std::vector<MigrationStep>& migrations() {
     static const std::vector<MigrationStep> steps = {addActionLog,         addLeaveMovedExpiry, addExchangeDays,
                                                      addStatisticsIndexes, addListIndexes,      addRowKeys,
-                                                     addReminderIndexes};
+                                                     addReminderIndexes,   addSummaryIndexes};
     return steps;
 }
 
@@ -395,6 +408,7 @@ void create(Connection& c) {
     c.exec(QString::fromUtf8(kStatisticsIndexes));
     c.exec(QString::fromUtf8(kListIndexes));
     c.exec(QString::fromUtf8(kReminderIndexes));
+    c.exec(QString::fromUtf8(kSummaryIndexes));
     c.exec(QString::fromUtf8(kSeedRows));
     for (const Function& f : functions())
         execute(c, QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),

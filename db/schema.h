@@ -12,7 +12,7 @@ class Dialect;
 
 namespace db::schema {
 
-inline constexpr int kVersion = 8;
+inline constexpr int kVersion = 9;
 inline constexpr const char* kSuperUser = "超级用户";
 // The super user's password in a new database; the login window tells it.
 inline constexpr const char* kInitialSuperUserPassword = "8888";

@@ -12,27 +12,25 @@ QVariantMap rangeParams(const QDate& from, const QDate& to) {
     return {{QStringLiteral("rq1"), r.from}, {QStringLiteral("rq2"), r.to}};
 }
 
-// A visit's place in the walk, oldest first (visits of the same second in the order
-// they were written): its time and its 编号 raised by 10^12 (thirteen digits for any
-// 编号 below 9·10^12), so that the text order of the key is the walk's order and the
-// 编号 can be cut back out of it (from character 21 on; the time is always
-// "yyyy-mm-dd hh:nn:ss").
-#define TOLVA_VISIT_KEY "([登记时间] || '|' || ([编号]+1000000000000))"
-#define TOLVA_VISIT_KEY_V "(v.[登记时间] || '|' || (v.[编号]+1000000000000))"
+// A visit's place in the walk is its time and, among visits of the same second, its 编号
+// (the order they were written). Each group keeps its earliest time; its first visit is
+// then the smallest 编号 among the group's visits of that second, a short index seek per
+// group instead of a key built for every visit.
 
 // One pass through the (会员卡号, 登记时间) index, which holds every column the grouping
-// needs (编号 is the row's key) and delivers the rows grouped: count and first visit per
-// card; then the first visit's name and type read back by its 编号. The range is tested
-// on coalesce([登记时间],'') (the same text for every visit that has one, but not a
-// column any index holds), which keeps the engine off the date index: that would cost a
-// sort of the whole range (a year of 2 M visits: about 1.3 s through the card index
-// against 7 s). Every engine takes the condition as it is.
+// needs and delivers the rows grouped: count and first time per card; then the first
+// visit's name and type read back by its 编号. The range is tested on
+// coalesce([登记时间],'') (the same text for every visit that has one, but not a column
+// any index holds), which keeps the engine off the date index: that would cost a sort of
+// the whole range (a year of 2 M visits: about 1.3 s through the card index against
+// 7 s). Every engine takes the condition as it is.
 const char* const kSummary =
     "insert into [会员来访汇总] ([会员卡号],[会员姓名],[会员类型],[登记次数]) "
     "select v.[会员卡号],v.[会员姓名],v.[会员类型],g.[次数] from "
-    "(select count(*) as [次数],min(" TOLVA_VISIT_KEY ") as [首次] from [会员登记] "
+    "(select [会员卡号],count(*) as [次数],min([登记时间]) as [首次] from [会员登记] "
     "where coalesce([登记时间],'')>=:rq1 and coalesce([登记时间],'')<=:rq2 group by [会员卡号]) g "
-    "join [会员登记] v on v.[编号]=cast(substr(g.[首次],21) as bigint)-1000000000000";
+    "join [会员登记] v on v.[编号]=(select min(f.[编号]) from [会员登记] f "
+    "where f.[会员卡号]=g.[会员卡号] and f.[登记时间]=g.[首次])";
 
 // The latest visit of each member is one step down the (会员卡号, 登记时间) index.
 const char* const kAbsent =
@@ -50,13 +48,20 @@ const char* const kTypeKey = "coalesce(v.[会员类型],'')";
 const char* const kSexKey =
     "(case when m.[性别] is null or trim(m.[性别])='' then '保密' else m.[性别] end)";
 
-// Groups come in the order of their first visit; 统计分析 keeps the insertion order.
+// Groups come in the order of their first visit; 统计分析 keeps the insertion order. The
+// visits are grouped by %3 (the key itself, or the column it is made of, so that an
+// index in that order serves the grouping without a sort), regrouped by the key, and the
+// first visit's 编号 sought among the group's visits of its first second. %4 is the
+// range's column: coalesce([登记时间],'') keeps the engine off the time index where
+// another index delivers the grouping.
 const char* const kFlow =
-    "insert into [统计分析] ([统计时间],[客流量]) select [键],[次数] from "
-    "(select %1 as [键],count(*) as [次数],min(" TOLVA_VISIT_KEY_V ") as [首次] "
-    "from [会员登记] v%2 where v.[登记时间]>=:rq1 and v.[登记时间]<=:rq2 group by %1) order by [首次]";
-#undef TOLVA_VISIT_KEY
-#undef TOLVA_VISIT_KEY_V
+    "insert into [统计分析] ([统计时间],[客流量]) select k.[键],k.[次数] from "
+    "(select r.[键],r.[次数],r.[首次],(select min(v.[编号]) from [会员登记] v%2 "
+    "where v.[登记时间]=r.[首次] and %1=r.[键]) as [首号] from "
+    "(select g.[键],sum(g.[次数]) as [次数],min(g.[首次]) as [首次] from "
+    "(select %1 as [键],count(*) as [次数],min(v.[登记时间]) as [首次] "
+    "from [会员登记] v%2 where %4>=:rq1 and %4<=:rq2 group by %3) g group by g.[键]) r) k "
+    "order by k.[首次],k.[首号]";
 
 const QString kClearSummary = QStringLiteral("delete from [会员来访汇总]");
 const QString kClearAbsent = QStringLiteral("delete from [会员最近来访]");
@@ -78,17 +83,25 @@ const QString kFlowInsert = QStringLiteral("insert into [统计分析] ([统计�
 
 QString flowSql(FlowContent content) {
     const char* key = kDayKey;
+    const char* grouping = nullptr;
+    const char* range = "v.[登记时间]";
     QString join;
     switch (content) {
     case FlowContent::ByDay: key = kDayKey; break;
     case FlowContent::ByMonth: key = kMonthKey; break;
-    case FlowContent::ByCardType: key = kTypeKey; break;
+    case FlowContent::ByCardType:
+        // The (会员类型, 登记时间) index delivers the visits grouped by type.
+        key = kTypeKey;
+        grouping = "v.[会员类型]";
+        range = "coalesce(v.[登记时间],'')";
+        break;
     case FlowContent::BySex:
         key = kSexKey;
         join = QStringLiteral(" left join [会员信息] m on m.[会员卡号]=v.[会员卡号]");
         break;
     }
-    return QString::fromUtf8(kFlow).arg(QString::fromUtf8(key), join);
+    return QString::fromUtf8(kFlow).arg(QString::fromUtf8(key), join, QString::fromUtf8(grouping ? grouping : key),
+                                        QString::fromUtf8(range));
 }
 
 QString textOf(const QVariant& v) {

@@ -136,6 +136,9 @@ TEST_F(Statistics, ThePeriodsAndTheirTexts) {
 
 TEST_F(Statistics, TheVisitSummaryIsTheWalksRowsWithTheFirstVisitsNameAndType) {
     visitFixture();
+    // A second visit of A03 in the same second as its first, written later, under a new
+    // name and type: the first written is the first visit.
+    visit(QStringLiteral("A03"), QStringLiteral("王五新"), QStringLiteral("年卡"), QStringLiteral("2024-05-04 08:00:00"));
     const QDate from(2024, 5, 1), to(2024, 5, 31);
     const QString table = QStringLiteral("select * from [会员来访汇总] order by [会员卡号]");
     {
@@ -146,7 +149,7 @@ TEST_F(Statistics, TheVisitSummaryIsTheWalksRowsWithTheFirstVisitsNameAndType) {
     const QStringList walked = rows(table);
     statistics::buildVisitSummary(dm(), from, to, {});
     EXPECT_EQ(rows(table), walked);
-    EXPECT_EQ(walked, (QStringList{"A01|张三|月卡|3", "A02|李四|月卡|1", "A03|王五|次卡|1", "X99|已注销|次卡|1"}));
+    EXPECT_EQ(walked, (QStringList{"A01|张三|月卡|3", "A02|李四|月卡|1", "A03|王五|次卡|2", "X99|已注销|次卡|1"}));
 
     // The name filter takes the text literally.
     EXPECT_EQ(statistics::buildVisitSummary(dm(), from, to, QStringLiteral("张")).recordCount(), 1);
@@ -190,18 +193,27 @@ TEST_F(Statistics, AbsentMembersAreTheWalksRows) {
 
 TEST_F(Statistics, TheFlowIsTheWalksGroupsInTheOrderFirstMet) {
     visitFixture();
+    // A card no member has, without a type, in the same second as A01's and A02's first
+    // May visits and written after them (groups tied on their first second come in the
+    // order written, not in the order of their keys); later the same card with an empty
+    // type, which is the same group.
+    conn().exec(QStringLiteral("insert into [会员登记] ([会员卡号],[登记时间]) values('X98','2024-05-01 00:00:00')"));
+    visit(QStringLiteral("X98"), QStringLiteral("无类型"), QStringLiteral(""), QStringLiteral("2024-05-20 10:00:00"));
     using statistics::FlowContent;
     struct Case {
         FlowContent content;
         QDate from, to;
         QStringList expected;
     } cases[] = {
-        {FlowContent::ByDay, {2024, 5, 1}, {2024, 5, 31}, {"2024-05-01|2", "2024-05-03|2", "2024-05-04|1", "2024-05-31|1"}},
+        {FlowContent::ByDay,
+         {2024, 5, 1},
+         {2024, 5, 31},
+         {"2024-05-01|3", "2024-05-03|2", "2024-05-04|1", "2024-05-20|1", "2024-05-31|1"}},
         // Both Januaries in one group; groups in the order of their first visit.
-        {FlowContent::ByMonth, {2023, 1, 1}, {2024, 6, 30}, {"01月|2", "04月|1", "05月|6", "06月|1"}},
-        {FlowContent::ByCardType, {2024, 5, 1}, {2024, 5, 31}, {"月卡|2", "年卡|2", "次卡|2"}},
-        // X99 is no member; A03 has no sex: both 保密.
-        {FlowContent::BySex, {2024, 5, 1}, {2024, 5, 31}, {"男|3", "女|1", "保密|2"}},
+        {FlowContent::ByMonth, {2023, 1, 1}, {2024, 6, 30}, {"01月|2", "04月|1", "05月|8", "06月|1"}},
+        {FlowContent::ByCardType, {2024, 5, 1}, {2024, 5, 31}, {"月卡|2", "|2", "年卡|2", "次卡|2"}},
+        // X99 and X98 are no members; A03 has no sex: all 保密.
+        {FlowContent::BySex, {2024, 5, 1}, {2024, 5, 31}, {"男|3", "女|1", "保密|4"}},
     };
     const QString table = QStringLiteral("select * from [统计分析]");
     for (const Case& c : cases) {
