@@ -26,16 +26,16 @@ const char* const kPurchaseSummary =
     "select m.[商品编号],m.[商品名称],m.[单位],g.[数量] from "
     "(select [商品编号],sum([数量]) as [数量],max([日期]) as [最新] "
     "from [商品进退单] where [日期]>=:rq1 and [日期]<=:rq2 and ([状态说明]='采购进货' or [状态说明]='采购退货')"
-    "%1 group by [商品编号]) g "
+    " group by [商品编号]) g "
     "join [商品进退单] m on m.[编号]=(select max([编号]) from [商品进退单] where [商品编号]=g.[商品编号] "
-    "and [日期]=g.[最新] and ([状态说明]='采购进货' or [状态说明]='采购退货')%1)";
+    "and [日期]=g.[最新] and ([状态说明]='采购进货' or [状态说明]='采购退货'))";
 const char* const kSalesSummary =
     "insert into [商品销售汇总] ([商品编号],[商品名称],[单位],[销售数量]) "
     "select m.[商品编号],m.[商品名称],m.[单位],g.[销售数量] from "
     "(select [商品编号],sum([数量]) as [销售数量],max([消费日期]) as [最新] "
-    "from [会员消费] where coalesce([消费日期],'')>=:rq1 and coalesce([消费日期],'')<=:rq2%1 group by [商品编号]) g "
+    "from [会员消费] where coalesce([消费日期],'')>=:rq1 and coalesce([消费日期],'')<=:rq2 group by [商品编号]) g "
     "join [会员消费] m on m.[编号]=(select max([编号]) from [会员消费] where [商品编号]=g.[商品编号] "
-    "and [消费日期]=g.[最新]%1)";
+    "and [消费日期]=g.[最新])";
 const QString kClearPurchases = QStringLiteral("delete from [采购汇总]");
 const QString kClearSales = QStringLiteral("delete from [商品销售汇总]");
 
@@ -125,10 +125,10 @@ void runQuery(db::DataModule& dm, Journal j, const QDate& from, const QDate& to,
 
     db::Transaction tx(dm.mainADOC);
     dm.run(j == Journal::Purchases ? kClearPurchases : kClearSales);
-    // The statements' %1 is a further condition on the journal rows; the range needs none.
+    // Without a text the summary is one statement over the range; with one it is summed
+    // from the filtered list, so both match letters by the same rule.
     if (text.trimmed().isEmpty())
-        dm.run(QString::fromUtf8(j == Journal::Purchases ? kPurchaseSummary : kSalesSummary).arg(QString()),
-               rangeParams(j, from, to));
+        dm.run(QString::fromUtf8(j == Journal::Purchases ? kPurchaseSummary : kSalesSummary), rangeParams(j, from, to));
     else
         summariseList(dm, j, detail);
     tx.commit();
